@@ -15,8 +15,8 @@ namespace ruvex::linux_proc {
 namespace {
 
 constexpr std::uint64_t kKernelThreadFlag = 0x00200000;  // PF_KTHREAD
-constexpr std::size_t kKernelNameBytes = 15;              // TASK_COMM_LEN less its NUL
-constexpr std::size_t kStatPrefixBytes = 512;  // reaches the flags field: the name is short
+constexpr std::size_t kKernelNameBytes = 15;             // TASK_COMM_LEN less its NUL
+constexpr std::size_t kStatPrefixBytes = 512;          // reaches the flags field: the name is short
 constexpr std::size_t kMaxArgumentBytes = 128 * 1024;  // MAX_ARG_STRLEN
 constexpr std::string_view kDeletedSuffix = " (deleted)";
 

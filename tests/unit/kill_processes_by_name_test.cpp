@@ -36,8 +36,13 @@ const Case kCases[] = {
      u"NotePad.EXE",
      {"snapshot", "open 10", "terminate 10 exit 0", "close 10", "close snapshot"}},
     {"names are compared whole: no trimming, no folder, no extension",
-     {{{10, u"a"}, {11, u"a.ex"}, {12, u"a.exe "}, {13, u" a.exe"}, {14, u"dir\\a.exe"},
-       {15, u"a.exe"}, {16, u"a.exe.exe"}}},
+     {{{10, u"a"},
+       {11, u"a.ex"},
+       {12, u"a.exe "},
+       {13, u" a.exe"},
+       {14, u"dir\\a.exe"},
+       {15, u"a.exe"},
+       {16, u"a.exe.exe"}}},
      u"a.exe",
      {"snapshot", "open 15", "terminate 15 exit 0", "close 15", "close snapshot"}},
     {"a match that cannot be opened is skipped and later matches still end",
@@ -75,10 +80,7 @@ const Case kCases[] = {
      {{{10, u""}, {11, u"a.exe"}}},
      u"",
      {}},
-    {"a snapshot with no processes ends nothing",
-     {},
-     u"a.exe",
-     {"snapshot", "close snapshot"}},
+    {"a snapshot with no processes ends nothing", {}, u"a.exe", {"snapshot", "close snapshot"}},
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.what; }

@@ -2,9 +2,8 @@
 // that this test starts under names no other program has.
 #include <windows.h>
 // tlhelp32.h needs windows.h first.
-#include <tlhelp32.h>
-
 #include <gtest/gtest.h>
+#include <tlhelp32.h>
 
 #include <chrono>
 #include <memory>
@@ -132,8 +131,8 @@ class SleeperCopies {
 };
 
 struct Spelling {
-  const wchar_t* stem;    // the file is named stem + suffix + ".exe"
-  const wchar_t* typed;   // the typed name is typed + suffix + typedExtension
+  const wchar_t* stem;   // the file is named stem + suffix + ".exe"
+  const wchar_t* typed;  // the typed name is typed + suffix + typedExtension
   const wchar_t* typedExtension;
 };
 

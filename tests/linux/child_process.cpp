@@ -1,0 +1,164 @@
+#include "child_process.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace ruvex::testing_support {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kDeadline = std::chrono::seconds(10);
+constexpr auto kPoll = std::chrono::milliseconds(2);
+
+template <typename Done>
+bool WaitUntil(Done done) {
+  for (const auto start = Clock::now(); Clock::now() - start < kDeadline;) {
+    if (done()) {
+      return true;
+    }
+    std::this_thread::sleep_for(kPoll);
+  }
+  return done();
+}
+
+}  // namespace
+
+std::string UniqueSuffix() {
+  std::random_device random;
+  char text[16];
+  std::snprintf(text, sizeof text, "%05x", random() & 0xFFFFFu);
+  return text;
+}
+
+std::string OwnFolder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path(); }
+
+TempFolder::TempFolder() {
+  std::string pattern = std::filesystem::temp_directory_path() / "ruvex-test-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    throw std::runtime_error("cannot make a temporary folder");
+  }
+  path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string TempFolder::Copy(const std::string& source, const std::string& name) const {
+  const std::string target = path_ + "/" + name;
+  std::filesystem::copy_file(source, target);
+  std::filesystem::permissions(target, std::filesystem::perms::owner_all);
+  return target;
+}
+
+std::string TempFolder::Write(const std::string& name, const std::string& text) const {
+  const std::string target = path_ + "/" + name;
+  std::ofstream(target) << text;
+  std::filesystem::permissions(target, std::filesystem::perms::owner_all);
+  return target;
+}
+
+ChildProcess::ChildProcess(const std::string& path, std::vector<std::string> arguments,
+                           bool withInput) {
+  std::vector<char*> argv;
+  for (auto& argument : arguments) {
+    argv.push_back(argument.data());
+  }
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  int pipe[2] = {-1, -1};
+  if (withInput) {
+    if (::pipe2(pipe, O_CLOEXEC) != 0) {
+      throw std::runtime_error("no pipe");
+    }
+    posix_spawn_file_actions_adddup2(&actions, pipe[0], STDIN_FILENO);
+  }
+  const int error = ::posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (withInput) {
+    ::close(pipe[0]);
+    input_ = pipe[1];
+  }
+  if (error != 0) {
+    pid_ = -1;
+    throw std::runtime_error("cannot start " + path);
+  }
+  if (!WaitForKernelName(pid_, std::filesystem::path(path).filename())) {
+    throw std::runtime_error("the child never ran " + path);
+  }
+}
+
+ChildProcess::~ChildProcess() {
+  if (input_ >= 0) {
+    ::close(input_);
+  }
+  // Until it is reaped, the id is still this child's: signalling it cannot hit anyone else.
+  if (pid_ > 0 && !reaped_) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+}
+
+void ChildProcess::WriteLine(const std::string& line) const {
+  const std::string text = line + "\n";
+  if (::write(input_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+    throw std::runtime_error("cannot write to the child");
+  }
+}
+
+bool ChildProcess::WasKilled() {
+  WaitUntil([this] {
+    reaped_ = reaped_ || ::waitpid(pid_, &status_, WNOHANG) == pid_;
+    return reaped_;
+  });
+  return reaped_ && WIFSIGNALED(status_) && WTERMSIG(status_) == SIGKILL;
+}
+
+bool ChildProcess::IsRunning() {
+  siginfo_t info{};
+  // WNOWAIT leaves a zombie to be reaped later; a zero pid means nothing has happened yet.
+  return !reaped_ &&
+         ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == 0;
+}
+
+std::string KernelName(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/comm");
+  std::string name;
+  std::getline(file, name);
+  return name;
+}
+
+bool WaitForKernelName(pid_t pid, const std::string& fileName) {
+  const std::string expected = fileName.substr(0, 15);
+  return WaitUntil([&] { return KernelName(pid) == expected; });
+}
+
+int OpenDescriptorCount() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace ruvex::testing_support

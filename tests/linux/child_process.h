@@ -1,0 +1,69 @@
+// Processes that a Linux test starts and owns: copies of a program under chosen names.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace ruvex::testing_support {
+
+// A suffix that makes a name no other program here has.
+std::string UniqueSuffix();
+
+// The folder the test program itself was started from.
+std::string OwnFolder();
+
+// A temporary folder of the test's own, removed with everything in it.
+class TempFolder {
+ public:
+  TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  ~TempFolder();
+
+  const std::string& path() const { return path_; }
+  // Copies `source` into the folder as `name`, executable, and returns its path.
+  std::string Copy(const std::string& source, const std::string& name) const;
+  std::string Write(const std::string& name, const std::string& text) const;
+
+ private:
+  std::string path_;
+};
+
+// A child process, running once the constructor returns: its program has been executed, so
+// /proc already shows it under its own name. Killed and reaped at the end if still there.
+class ChildProcess {
+ public:
+  // `arguments` starts with argv[0]. With `withInput`, the child's standard input is a pipe
+  // that WriteLine feeds.
+  ChildProcess(const std::string& path, std::vector<std::string> arguments, bool withInput = false);
+  explicit ChildProcess(const std::string& path) : ChildProcess(path, {path}) {}
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+  ~ChildProcess();
+
+  pid_t pid() const { return pid_; }
+  void WriteLine(const std::string& line) const;
+
+  // Waits for the child to end (up to a generous deadline); true if SIGKILL ended it.
+  bool WasKilled();
+  // True while the child is running: not ended, not a zombie.
+  bool IsRunning();
+
+ private:
+  pid_t pid_ = -1;
+  int input_ = -1;
+  bool reaped_ = false;
+  int status_ = 0;
+};
+
+// What /proc/PID/comm says, without its newline; empty when the process is gone.
+std::string KernelName(pid_t pid);
+
+// Waits until the process's kernel name is the first 15 bytes of `fileName`.
+bool WaitForKernelName(pid_t pid, const std::string& fileName);
+
+int OpenDescriptorCount();
+
+}  // namespace ruvex::testing_support

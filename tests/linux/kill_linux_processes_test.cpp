@@ -1,0 +1,204 @@
+// The kill command with the real Linux process services, against processes this test starts
+// under names that no other program has.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "kill_processes_by_name.h"
+#include "utf8_to_utf16.h"
+
+namespace ruvex {
+namespace {
+
+using testing_support::ChildProcess;
+using testing_support::TempFolder;
+using testing_support::UniqueSuffix;
+
+void Kill(const std::string& utf8Name) {
+  KillProcessesByName(linux_proc::Utf8ToUtf16(utf8Name, SIZE_MAX));
+}
+
+std::string Sleeper() { return testing_support::OwnFolder() + "/ruvex_test_sleeper"; }
+
+// Copies of the sleeper running under chosen names.
+class Sleepers {
+ public:
+  ChildProcess& Start(const std::string& name) {
+    const std::filesystem::path path = folder_.path() + "/" + name;
+    if (!std::filesystem::exists(path)) {
+      folder_.Copy(Sleeper(), name);
+    }
+    return *running_.emplace_back(std::make_unique<ChildProcess>(path));
+  }
+  const TempFolder& folder() const { return folder_; }
+
+ private:
+  TempFolder folder_;
+  std::vector<std::unique_ptr<ChildProcess>> running_;
+};
+
+struct Spelling {
+  const char* file;   // the program's file is named file + suffix + ".bin"
+  const char* typed;  // the user types typed + suffix + typedExtension
+  const char* typedExtension;
+};
+
+void PrintTo(const Spelling& s, std::ostream* out) { *out << s.file << " typed as " << s.typed; }
+
+class MatchingSpellingTest : public testing::TestWithParam<Spelling> {};
+
+TEST_P(MatchingSpellingTest, EndsEveryMatchAndNothingElse) {
+  const Spelling& spelling = GetParam();
+  const std::string suffix = UniqueSuffix();
+  const std::string file = spelling.file + suffix + ".bin";
+  Sleepers sleepers;
+  ChildProcess& first = sleepers.Start(file);
+  ChildProcess& other = sleepers.Start("other-" + suffix + ".bin");
+  ChildProcess& second = sleepers.Start(file);
+  ChildProcess& third = sleepers.Start(file);
+
+  Kill(spelling.typed + suffix + spelling.typedExtension);
+
+  EXPECT_TRUE(first.WasKilled());
+  EXPECT_TRUE(second.WasKilled());
+  EXPECT_TRUE(third.WasKilled());
+  EXPECT_TRUE(other.IsRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Linux, MatchingSpellingTest,
+    testing::Values(Spelling{"target-", "target-", ".bin"}, Spelling{"target-", "TARGET-", ".BIN"},
+                    Spelling{"Target-", "tArGeT-", ".bIn"},
+                    Spelling{"x) (y-", "X) (Y-", ".bin"},  // stat's parentheses, 15 bytes
+                    Spelling{"\xC3\x84rger-", "\xC3\xA4RGER-", ".Bin"},       // Ärger, äRGER
+                    Spelling{"\xC3\x9F-", "\xC3\x9F-", ".BIN"},               // ß, short
+                    Spelling{"\xD0\x9F\xD1\x83\xD1\x81\xD0\xBA-",             // Пуск
+                             "\xD0\xBF\xD0\xA3\xD0\xA1\xD0\x9A-", ".bin"}));  // пУСК
+
+TEST(KillLinuxProcessesTest, NamesThatOnlyResembleTheExecutableEndNothing) {
+  const std::string name = "target-" + UniqueSuffix() + ".bin";
+  Sleepers sleepers;
+  ChildProcess& target = sleepers.Start(name);
+  const std::string resemblances[] = {
+      "",
+      name.substr(0, name.size() - 4),
+      sleepers.folder().path() + "/" + name,
+      " " + name,
+      name + " ",
+      name.substr(0, 15),
+      name.substr(0, name.size() - 1) + "*",
+  };
+  for (const auto& typed : resemblances) {
+    Kill(typed);
+    EXPECT_TRUE(target.IsRunning()) << "typed \"" << typed << '"';
+  }
+  Kill(name);
+  EXPECT_TRUE(target.WasKilled());
+}
+
+TEST(KillLinuxProcessesTest, LongNamesMatchInFullAndNotByTheirFirst15Bytes) {
+  const std::string longName = "long-" + UniqueSuffix() + "-abcdefghijklmnopq.bin";
+  const std::string cut = longName.substr(0, 15);
+  Sleepers sleepers;
+  ChildProcess& longOne = sleepers.Start(longName);
+  ChildProcess& cutOne = sleepers.Start(cut);
+
+  Kill(longName.substr(0, 16));
+  EXPECT_TRUE(longOne.IsRunning());
+  EXPECT_TRUE(cutOne.IsRunning());
+
+  Kill(cut);
+  EXPECT_TRUE(cutOne.WasKilled());
+  EXPECT_TRUE(longOne.IsRunning());
+
+  Kill(longName);
+  EXPECT_TRUE(longOne.WasKilled());
+}
+
+TEST(KillLinuxProcessesTest, AProgramWhoseFileWasDeletedStillMatches) {
+  const std::string suffix = UniqueSuffix();
+  const std::string shortName = "del-" + suffix + ".bin";
+  const std::string longName = "deleted-long-name-" + suffix + ".bin";
+  TempFolder folder;
+  ChildProcess shortOne(folder.Copy(Sleeper(), shortName));
+  // An argv[0] unlike the file's name leaves the executable link to complete the cut name.
+  ChildProcess longOne(folder.Copy(Sleeper(), longName), {"unlike-the-file"});
+  std::filesystem::remove(folder.path() + "/" + shortName);
+  std::filesystem::remove(folder.path() + "/" + longName);
+
+  Kill(shortName);
+  Kill(longName);
+  EXPECT_TRUE(shortOne.WasKilled());
+  EXPECT_TRUE(longOne.WasKilled());
+}
+
+TEST(KillLinuxProcessesTest, AScriptMatchesByItsOwnFileName) {
+  const std::string name = "s-" + UniqueSuffix() + ".sh";
+  TempFolder folder;
+  const std::string path = folder.Write(name, "#!/bin/sh\nread line\n");
+  ChildProcess script(path, {path}, true);
+
+  Kill(name);
+  EXPECT_TRUE(script.WasKilled());
+}
+
+// The test runner, when run as root, starts a process of another user under this name before
+// the test starts: a match that may not be signalled.
+TEST(KillLinuxProcessesTest, AMatchThatMayNotBeSignalledIsSkippedAndLaterOnesEnd) {
+  const char* const protectedName = std::getenv("RUVEX_TEST_PROTECTED_NAME");
+  const char* const protectedPid = std::getenv("RUVEX_TEST_PROTECTED_PID");
+  if (protectedName == nullptr || protectedPid == nullptr) {
+    GTEST_SKIP() << "needs a process of another user: run the tests as root";
+  }
+  Sleepers sleepers;
+  ChildProcess& first = sleepers.Start(protectedName);
+  ChildProcess& second = sleepers.Start(protectedName);
+
+  Kill(protectedName);
+
+  EXPECT_TRUE(first.WasKilled());
+  EXPECT_TRUE(second.WasKilled());
+  EXPECT_EQ(testing_support::KernelName(std::atoi(protectedPid)),
+            std::string(protectedName).substr(0, 15));
+}
+
+TEST(KillLinuxProcessesTest, TheProgramsOwnProcessEndsLastAfterEveryOtherMatch) {
+  const std::string name = "self-" + UniqueSuffix() + ".bin";
+  TempFolder folder;
+  const std::string tool =
+      folder.Copy(testing_support::OwnFolder() + "/ruvex_kill_by_name_tool", name);
+  ChildProcess before(tool);
+  ChildProcess killer(tool, {tool, name}, true);
+  ChildProcess after(tool);  // later in the walk than the killer's own entry
+
+  killer.WriteLine("go");
+
+  EXPECT_TRUE(before.WasKilled());
+  EXPECT_TRUE(after.WasKilled());
+  EXPECT_TRUE(killer.WasKilled());
+}
+
+TEST(KillLinuxProcessesTest, RunsLeaveNoDescriptorOpen) {
+  const std::string name = "fd-" + UniqueSuffix() + ".bin";
+  Sleepers sleepers;
+  const int before = testing_support::OpenDescriptorCount();
+  for (int run = 0; run < 200; ++run) {
+    Kill("no-such-" + name);
+  }
+  for (int run = 0; run < 3; ++run) {
+    ChildProcess& target = sleepers.Start(name);
+    Kill(name);
+    EXPECT_TRUE(target.WasKilled());
+  }
+  EXPECT_EQ(testing_support::OpenDescriptorCount(), before);
+}
+
+}  // namespace
+}  // namespace ruvex

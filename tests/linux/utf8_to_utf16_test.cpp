@@ -1,0 +1,43 @@
+#include "utf8_to_utf16.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace ruvex::linux_proc {
+namespace {
+
+struct Decoding {
+  std::string bytes;
+  std::u16string units;
+};
+
+void PrintTo(const Decoding& d, std::ostream* out) { *out << testing::PrintToString(d.bytes); }
+
+class Utf8ToUtf16Test : public testing::TestWithParam<Decoding> {};
+
+TEST_P(Utf8ToUtf16Test, DecodesOrReplaces) {
+  EXPECT_EQ(Utf8ToUtf16(GetParam().bytes, 260), GetParam().units);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Utf8ToUtf16Test,
+    testing::Values(Decoding{"", u""}, Decoding{"plain.bin", u"plain.bin"},
+                    Decoding{"\xC3\x84rger \xE2\x82\xAC", u"\u00C4rger \u20AC"},
+                    Decoding{"\xF0\x9F\x98\x80", u"\U0001F600"},      // a surrogate pair
+                    Decoding{"a\x80z", u"a\uFFFDz"},                  // lone continuation byte
+                    Decoding{"a\xC3", u"a\uFFFD"},                    // cut at the end
+                    Decoding{"\xE2\x82z", u"\uFFFDz"},                // cut inside: one U+FFFD
+                    Decoding{"\xC0\xAF", u"\uFFFD\uFFFD"},            // overlong
+                    Decoding{"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // encoded surrogate
+                    Decoding{"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
+                    Decoding{"\xFF\xFE", u"\uFFFD\uFFFD"},
+                    Decoding{std::string("a\0b", 3), std::u16string(u"a\0b", 3)}));
+
+TEST(Utf8ToUtf16LimitTest, CutsAtTheLimitEvenInsideASurrogatePair) {
+  EXPECT_EQ(Utf8ToUtf16(std::string(300, 'x'), 260), std::u16string(260, u'x'));
+  EXPECT_EQ(Utf8ToUtf16("ab\xF0\x9F\x98\x80", 3), u"ab\xD83D");
+}
+
+}  // namespace
+}  // namespace ruvex::linux_proc
