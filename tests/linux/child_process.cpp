@@ -125,12 +125,20 @@ void ChildProcess::WriteLine(const std::string& line) const {
   }
 }
 
-bool ChildProcess::WasKilled() {
+bool ChildProcess::Reaped() {
   WaitUntil([this] {
     reaped_ = reaped_ || ::waitpid(pid_, &status_, WNOHANG) == pid_;
     return reaped_;
   });
-  return reaped_ && WIFSIGNALED(status_) && WTERMSIG(status_) == SIGKILL;
+  return reaped_;
+}
+
+bool ChildProcess::WasKilled() {
+  return Reaped() && WIFSIGNALED(status_) && WTERMSIG(status_) == SIGKILL;
+}
+
+bool ChildProcess::ExitedWith(int code) {
+  return Reaped() && WIFEXITED(status_) && WEXITSTATUS(status_) == code;
 }
 
 bool ChildProcess::IsRunning() {
@@ -159,6 +167,34 @@ int OpenDescriptorCount() {
     ++count;
   }
   return count;
+}
+
+std::string Output(std::vector<std::string> arguments) {
+  std::vector<char*> argv;
+  for (auto& argument : arguments)
+    argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  int pipe[2];
+  if (::pipe2(pipe, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
+  pid_t pid = -1;
+  const int error = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipe[1]);
+  std::string output;
+  char buffer[4096];
+  for (ssize_t got; error == 0 && (got = ::read(pipe[0], buffer, sizeof buffer)) > 0;) {
+    output.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(pipe[0]);
+  int status = 0;
+  if (error != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0) {
+    throw std::runtime_error(arguments.front() + " failed");
+  }
+  return output;
 }
 
 }  // namespace ruvex::testing_support

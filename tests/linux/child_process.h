@@ -48,10 +48,14 @@ class ChildProcess {
 
   // Waits for the child to end (up to a generous deadline); true if SIGKILL ended it.
   bool WasKilled();
+  // Waits for the child to end; true if it exited by itself with `code`.
+  bool ExitedWith(int code);
   // True while the child is running: not ended, not a zombie.
   bool IsRunning();
 
  private:
+  bool Reaped();
+
   pid_t pid_ = -1;
   int input_ = -1;
   bool reaped_ = false;
@@ -65,5 +69,8 @@ std::string KernelName(pid_t pid);
 bool WaitForKernelName(pid_t pid, const std::string& fileName);
 
 int OpenDescriptorCount();
+
+// Runs a program to its end and returns what it wrote to standard output; throws if it failed.
+std::string Output(std::vector<std::string> arguments);
 
 }  // namespace ruvex::testing_support

@@ -1,0 +1,5 @@
+#include <windows.h>
+
+#include "program.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return RunProgram(); }

@@ -1,0 +1,65 @@
+// The main window built in this process on GTK, where the size each control really got and the
+// focus can be asked for.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "application.h"
+#include "form1.h"
+#include "native.h"
+
+namespace {
+
+using vcl::Application;
+using vcl::NativeAccess;
+
+// Lets GTK map the window and lay it out.
+void SettleUntilAllocated(GtkWidget* widget, int width) {
+  const auto start = std::chrono::steady_clock::now();
+  GtkAllocation allocation{};
+  while (std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+    while (gtk_events_pending())
+      gtk_main_iteration();
+    gtk_widget_get_allocation(widget, &allocation);
+    if (gtk_widget_get_mapped(widget) && allocation.width == width) return;
+    g_usleep(10'000);
+  }
+}
+
+struct Placement {
+  const char* name;
+  int left, top, width, height;
+};
+
+TEST(GtkForm1Test, EveryControlGetsItsDesignedPlaceAndSizeAndTheNameBoxTheFocus) {
+  Application->Initialize();
+  Application->SetTitle(u"Q.Ruvex");
+  Application->CreateForm(Form1);
+  Form1->Show();
+  SettleUntilAllocated(NativeAccess::Widget(*Form1->Edit1), 121);
+
+  for (const Placement& expected :
+       {Placement{"Edit1", 8, 8, 121, 21}, Placement{"Button1", 32, 32, 75, 25}}) {
+    const auto* control = dynamic_cast<vcl::TControl*>(Form1->FindComponent(expected.name));
+    ASSERT_NE(control, nullptr) << expected.name;
+    GtkAllocation allocation{};
+    gtk_widget_get_allocation(NativeAccess::Widget(*control), &allocation);
+    EXPECT_EQ(allocation.x, expected.left) << expected.name;
+    EXPECT_EQ(allocation.y, expected.top) << expected.name;
+    EXPECT_EQ(allocation.width, expected.width) << expected.name;
+    EXPECT_EQ(allocation.height, expected.height) << expected.name;
+  }
+  EXPECT_EQ(Form1->Edit1->Text(), u"");
+  EXPECT_TRUE(Form1->Edit1->Focused());
+
+  PangoFontDescription* font = nullptr;
+  GtkStyleContext* const style = gtk_widget_get_style_context(NativeAccess::Widget(*Form1->Edit1));
+  gtk_style_context_get(style, gtk_style_context_get_state(style), "font", &font, nullptr);
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(std::string(pango_font_description_get_family(font)), "Tahoma");
+  EXPECT_EQ(pango_font_description_get_size(font), 8 * PANGO_SCALE);
+  pango_font_description_free(font);
+}
+
+}  // namespace

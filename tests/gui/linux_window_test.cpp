@@ -1,0 +1,151 @@
+// The real Linux program in a real X window, looked at with xprop and xwininfo and driven with
+// xdotool as a person would: typing, clicking, Tab and Space, Enter, the window's close box.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "window_manager.h"
+
+namespace ruvex {
+namespace {
+
+using testing_support::ChildProcess;
+using testing_support::Output;
+using testing_support::TempFolder;
+using testing_support::UniqueSuffix;
+
+constexpr int kLeft = 217;
+constexpr int kTop = 154;
+
+std::string ProgramPath() {
+  const std::filesystem::path here = testing_support::OwnFolder();
+  return std::filesystem::exists(here / "ruvex") ? here / "ruvex" : here.parent_path() / "ruvex";
+}
+
+void Xdotool(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "xdotool");
+  Output(std::move(arguments));
+}
+
+// The program, started by the test, with its window on the screen.
+class RuvexWindow {
+ public:
+  RuvexWindow() : process_(ProgramPath()) {
+    const std::string found = Output({"xdotool", "search", "--sync", "--onlyvisible", "--pid",
+                                      std::to_string(process_.pid()), "--name", "^Ruvex$"});
+    window_ = found.substr(0, found.find('\n'));
+    Xdotool({"windowfocus", "--sync", window_});
+  }
+
+  const std::string& id() const { return window_; }
+  ChildProcess& process() { return process_; }
+
+  std::string Properties() const {
+    return Output({"xprop", "-id", window_, "WM_NAME", "WM_CLASS", "_NET_WM_WINDOW_TYPE"});
+  }
+  std::string Geometry() const { return Output({"xwininfo", "-id", window_}); }
+
+  void Type(const std::string& text) const { Xdotool({"type", "--delay", "30", text}); }
+  void Key(const std::string& key) const { Xdotool({"key", key}); }
+  void ClickAt(int x, int y) const {
+    // The server takes the motion before the click; --sync would wait for good if the pointer is
+    // there already.
+    Xdotool({"mousemove", std::to_string(kLeft + x), std::to_string(kTop + y), "click", "1"});
+  }
+  void ClickKill() const { ClickAt(32 + 37, 32 + 12); }
+  void Close() const { testing_support::CloseWindow(std::stoul(window_)); }
+
+ private:
+  ChildProcess process_;
+  std::string window_;
+};
+
+// Copies of the sleeper running under chosen names.
+class Sleepers {
+ public:
+  ChildProcess& Start(const std::string& name) {
+    const std::filesystem::path path = folder_.path() + "/" + name;
+    if (!std::filesystem::exists(path)) {
+      folder_.Copy(testing_support::OwnFolder() + "/ruvex_test_sleeper", name);
+    }
+    return *running_.emplace_back(std::make_unique<ChildProcess>(path));
+  }
+
+ private:
+  TempFolder folder_;
+  std::vector<std::unique_ptr<ChildProcess>> running_;
+};
+
+TEST(LinuxWindowTest, IsAUtilityWindowCaptionedRuvexOfClassQRuvexAtItsDesignedPlace) {
+  RuvexWindow ruvex;
+  const std::string properties = ruvex.Properties();
+  EXPECT_NE(properties.find("WM_NAME(STRING) = \"Ruvex\""), std::string::npos) << properties;
+  EXPECT_NE(properties.find(", \"Q.Ruvex\"\n"), std::string::npos) << properties;
+  EXPECT_NE(properties.find("_NET_WM_WINDOW_TYPE_UTILITY"), std::string::npos) << properties;
+  const std::string geometry = ruvex.Geometry();
+  for (const std::string line : {"Absolute upper-left X:  217\n", "Absolute upper-left Y:  154\n",
+                                 "Width: 138\n", "Height: 62\n"}) {
+    EXPECT_NE(geometry.find(line), std::string::npos) << line << geometry;
+  }
+}
+
+TEST(LinuxWindowTest, PressingKillEndsEveryMatchAndNoOtherAndKeepsTheName) {
+  const std::string suffix = UniqueSuffix();
+  const std::string name = "\xC3\x84rger-" + suffix + ".bin";  // Ärger
+  Sleepers sleepers;
+  ChildProcess& first = sleepers.Start(name);
+  ChildProcess& second = sleepers.Start(name);
+  ChildProcess& other = sleepers.Start("other-" + suffix + ".bin");
+  RuvexWindow ruvex;
+
+  ruvex.Type("\xC3\xA4RGER-" + suffix + ".BIN");  // äRGER, as typed
+  ruvex.ClickKill();
+  EXPECT_TRUE(first.WasKilled());
+  EXPECT_TRUE(second.WasKilled());
+  EXPECT_TRUE(other.IsRunning());
+
+  // The name is still in the box: a second press ends a second batch.
+  ChildProcess& later = sleepers.Start(name);
+  ruvex.ClickKill();
+  EXPECT_TRUE(later.WasKilled());
+  EXPECT_TRUE(other.IsRunning());
+}
+
+TEST(LinuxWindowTest, EnterEndsNothingWhileTabThenSpacePressesKill) {
+  const std::string name = "target-" + UniqueSuffix() + ".bin";
+  Sleepers sleepers;
+  ChildProcess& target = sleepers.Start(name);
+  RuvexWindow ruvex;
+
+  ruvex.Type(name);
+  ruvex.Key("Return");
+  ruvex.Key("KP_Enter");
+  EXPECT_TRUE(target.IsRunning());
+
+  ruvex.Key("Tab");
+  ruvex.Key("space");
+  EXPECT_TRUE(target.WasKilled());
+
+  // Shift+Tab goes back to the box, and Tab forward wraps around to the button again.
+  ChildProcess& again = sleepers.Start(name);
+  ruvex.Key("shift+Tab");
+  ruvex.Key("Tab");
+  ruvex.Key("Tab");
+  ruvex.Key("Tab");
+  ruvex.Key("space");
+  EXPECT_TRUE(again.WasKilled());
+}
+
+TEST(LinuxWindowTest, ClosingTheWindowEndsTheProgramWithExitCodeZero) {
+  RuvexWindow ruvex;
+  ruvex.Close();
+  EXPECT_TRUE(ruvex.process().ExitedWith(0));
+}
+
+}  // namespace
+}  // namespace ruvex

@@ -1,0 +1,16 @@
+#include "form1.h"
+
+#include "form_bindings.h"
+#include "kill_processes_by_name.h"
+
+TForm1* Form1 = nullptr;
+
+const vcl::FormBindings& TForm1::Bindings() const {
+  static const vcl::FormBindings bindings{
+      {vcl::Field<&TForm1::Edit1>("Edit1"), vcl::Field<&TForm1::Button1>("Button1"),
+       vcl::Field<&TForm1::XPManifest1>("XPManifest1")},
+      {vcl::Handler<&TForm1::Button1Click>("Button1Click")}};
+  return bindings;
+}
+
+void TForm1::Button1Click(vcl::TObject* /*Sender*/) { ruvex::KillProcessesByName(Edit1->Text()); }

@@ -1,0 +1,62 @@
+// The application object: it names the program to the desktop, creates its forms and runs the
+// message loop until the main form is closed.
+#pragma once
+
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "component.h"
+#include "form.h"
+
+namespace vcl {
+
+class TApplication : public TComponent {
+ public:
+  friend struct NativeAccess;  // the backend's way in
+  struct Native;               // each backend defines it
+  struct NativeDeleter {
+    void operator()(Native* native) const noexcept;
+  };
+
+  TApplication();
+  ~TApplication() override;
+  std::string_view ClassName() const override { return "TApplication"; }
+
+  void Initialize();
+
+  // The name under which the desktop lists the running program.
+  const std::u16string& Title() const { return title_; }
+  void SetTitle(std::u16string title);
+
+  // Creates a form from its description and stores it in `reference`. The first form created
+  // becomes the main form.
+  template <typename Form>
+  void CreateForm(Form*& reference) {
+    Form& form = Create<Form>();
+    form.ReadDescription();
+    if (mainForm_ == nullptr) mainForm_ = &form;
+    form.CreateHandle();
+    reference = &form;
+  }
+  TForm* MainForm() const { return mainForm_; }
+
+  // Shows the main form and handles messages until it is closed. False if the message loop
+  // failed.
+  bool Run();
+
+  // Tells the user of an error that stops the program.
+  void ShowException(const std::exception& error);
+
+ private:
+  void TitleChanged();
+
+  std::unique_ptr<Native, NativeDeleter> native_;
+  std::u16string title_;
+  TForm* mainForm_ = nullptr;
+};
+
+// The program's one application object.
+extern TApplication* const Application;
+
+}  // namespace vcl

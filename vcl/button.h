@@ -1,0 +1,30 @@
+// A push button that tells its OnClick handler when it is pressed.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "control.h"
+
+namespace vcl {
+
+using TNotifyEvent = std::function<void(TObject* sender)>;
+
+class TButton : public TControl {
+ public:
+  using TControl::TControl;
+  std::string_view ClassName() const override { return "TButton"; }
+
+  const std::u16string& Caption() const { return caption_; }
+  // Runs the OnClick handler, as a press of the button does.
+  void Click();
+
+  void ReadProperty(const FormProperty& property, FormReader& reader) override;
+  void CreateHandle() override;
+
+ private:
+  std::u16string caption_;
+  TNotifyEvent onClick_;
+};
+
+}  // namespace vcl

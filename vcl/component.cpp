@@ -1,0 +1,20 @@
+#include "component.h"
+
+#include <algorithm>
+
+#include "form_text.h"
+
+namespace vcl {
+
+TComponent* TComponent::FindComponent(std::string_view name) const {
+  const auto found = std::find_if(components_.begin(), components_.end(),
+                                  [&](const auto& component) { return component->Name() == name; });
+  return found == components_.end() ? nullptr : found->get();
+}
+
+void TComponent::ReadProperty(const FormProperty& property, FormReader&) {
+  throw EReadError(property.line,
+                   std::string(ClassName()) + " has no property \"" + property.name + "\"");
+}
+
+}  // namespace vcl

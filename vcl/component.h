@@ -1,0 +1,52 @@
+// The roots of the component tree: TObject, and TComponent, which has a name and owns the
+// components created with it as their owner.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vcl {
+
+struct FormProperty;
+class FormReader;
+
+class TObject {
+ public:
+  TObject() = default;
+  TObject(const TObject&) = delete;
+  TObject& operator=(const TObject&) = delete;
+  virtual ~TObject() = default;
+
+  virtual std::string_view ClassName() const = 0;
+};
+
+class TComponent : public TObject {
+ public:
+  explicit TComponent(TComponent* owner) : owner_(owner) {}
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  TComponent* Owner() const { return owner_; }
+
+  // Creates a component owned by this one; it lives as long as its owner.
+  template <typename Component>
+  Component& Create() {
+    auto component = std::make_unique<Component>(this);
+    Component& created = *component;
+    components_.push_back(std::move(component));
+    return created;
+  }
+  TComponent* FindComponent(std::string_view name) const;
+
+  // Applies one property of a form description; throws EReadError for one it does not know.
+  virtual void ReadProperty(const FormProperty& property, FormReader& reader);
+
+ private:
+  TComponent* owner_;
+  std::string name_;
+  std::vector<std::unique_ptr<TComponent>> components_;
+};
+
+}  // namespace vcl

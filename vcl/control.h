@@ -1,0 +1,56 @@
+// A control: a component with a place, a size, a font and a native window on the screen.
+#pragma once
+
+#include <memory>
+
+#include "component.h"
+#include "graphics.h"
+
+namespace vcl {
+
+class TForm;
+
+class TControl : public TComponent {
+ public:
+  friend struct NativeAccess;  // the backend's way in
+  struct Native;               // each backend defines it
+  struct NativeDeleter {
+    void operator()(Native* native) const noexcept;
+  };
+
+  explicit TControl(TComponent* owner);
+  ~TControl() override;
+
+  int Left() const { return left_; }
+  int Top() const { return top_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  int TabOrder() const { return tabOrder_; }
+  // Its own font once a form description set one, else its parent's, as ParentFont does.
+  const TFont& Font() const;
+
+  TForm* Parent() const { return parent_; }
+  void SetParent(TForm& parent);
+
+  void ReadProperty(const FormProperty& property, FormReader& reader) override;
+
+  // Makes the native window, inside the parent's when there is one.
+  virtual void CreateHandle() = 0;
+  void SetFocus();
+  bool Focused() const;
+
+ protected:
+  std::unique_ptr<Native, NativeDeleter> native_;
+
+ private:
+  int left_ = 0;
+  int top_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+  int tabOrder_ = -1;
+  TFont font_;
+  bool parentFont_ = true;
+  TForm* parent_ = nullptr;
+};
+
+}  // namespace vcl

@@ -1,0 +1,72 @@
+#include "form.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "application.h"
+#include "form_reader.h"
+#include "form_values.h"
+#include "resources.h"
+
+namespace vcl {
+
+TForm::TForm(TComponent* owner) : TControl(owner) {}
+
+TForm::~TForm() = default;
+
+void TForm::ReadDescription() {
+  std::string resourceName{ClassName()};
+  std::transform(resourceName.begin(), resourceName.end(), resourceName.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  const auto text = LoadNamedResource(resourceName);
+  if (!text) {
+    throw EReadError(0, "no form description " + resourceName + " in the program");
+  }
+  FormReader(*this).Read(ParseFormText(*text));
+}
+
+TControl* TForm::FindNextControl(const TControl* current, bool forward) const {
+  std::vector<TControl*> order = controls_;
+  std::stable_sort(order.begin(), order.end(), [](const TControl* a, const TControl* b) {
+    return a->TabOrder() < b->TabOrder();
+  });
+  if (order.empty()) return nullptr;
+  const auto at = std::find(order.begin(), order.end(), current);
+  if (at == order.end()) return forward ? order.front() : order.back();
+  const auto index = static_cast<std::size_t>(at - order.begin());
+  const std::size_t count = order.size();
+  return order[forward ? (index + 1) % count : (index + count - 1) % count];
+}
+
+bool TForm::IsMainForm() const { return Application->MainForm() == this; }
+
+void TForm::ReadProperty(const FormProperty& property, FormReader& reader) {
+  const std::string_view name = property.name;
+  if (name == "Caption") {
+    caption_ = ReadString(property);
+  } else if (name == "BorderStyle") {
+    using enum TBorderStyle;
+    borderStyle_ = ReadEnum<TBorderStyle>(property, {{"bsNone", bsNone},
+                                                     {"bsSingle", bsSingle},
+                                                     {"bsSizeable", bsSizeable},
+                                                     {"bsDialog", bsDialog},
+                                                     {"bsToolWindow", bsToolWindow},
+                                                     {"bsSizeToolWin", bsSizeToolWin}});
+  } else if (name == "ClientWidth") {
+    clientWidth_ = ReadInteger(property, 0, 32767);
+  } else if (name == "ClientHeight") {
+    clientHeight_ = ReadInteger(property, 0, 32767);
+  } else if (name == "Color") {
+    color_ = ReadColor(property);
+  } else if (name == "PixelsPerInch") {
+    ReadInteger(property, 96, 96);  // sizes are taken as they stand: only 96 is honest
+  } else if (name == "TextHeight") {
+    ReadInteger(property, 1, 1000);  // the designer's text height; nothing depends on it
+  } else if (name == "Width" || name == "Height" || name == "TabOrder") {
+    TComponent::ReadProperty(property, reader);  // a form is sized by its client area
+  } else {
+    TControl::ReadProperty(property, reader);
+  }
+}
+
+}  // namespace vcl

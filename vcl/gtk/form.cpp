@@ -1,0 +1,73 @@
+#include "form.h"
+
+#include <gdk/gdkkeysyms.h>
+
+#include <stdexcept>
+
+#include "native.h"
+
+namespace vcl {
+namespace {
+
+bool IsToolWindow(TBorderStyle border) {
+  return border == TBorderStyle::bsToolWindow || border == TBorderStyle::bsSizeToolWin;
+}
+
+bool IsResizable(TBorderStyle border) {
+  return border == TBorderStyle::bsSizeable || border == TBorderStyle::bsSizeToolWin;
+}
+
+TControl* ControlOfWidget(const TForm& form, const GtkWidget* widget) {
+  for (TControl* control : form.Controls()) {
+    if (NativeAccess::Widget(*control) == widget) return control;
+  }
+  return nullptr;
+}
+
+// Tab and Shift+Tab move the focus through the form's controls in their tab order.
+gboolean OnKeyPress(GtkWidget* window, GdkEventKey* event, gpointer form) {
+  const bool tab = event->keyval == GDK_KEY_Tab || event->keyval == GDK_KEY_KP_Tab;
+  const bool backTab =
+      event->keyval == GDK_KEY_ISO_Left_Tab || (tab && (event->state & GDK_SHIFT_MASK) != 0);
+  if (!tab && !backTab) return FALSE;
+  const auto& self = *static_cast<const TForm*>(form);
+  const TControl* const current = ControlOfWidget(self, gtk_window_get_focus(GTK_WINDOW(window)));
+  if (TControl* const next = self.FindNextControl(current, !backTab)) next->SetFocus();
+  return TRUE;
+}
+
+void OnDestroy(GtkWidget*, gpointer form) {
+  if (static_cast<const TForm*>(form)->IsMainForm() && gtk_main_level() > 0) gtk_main_quit();
+}
+
+}  // namespace
+
+void TForm::CreateHandle() {
+  TControl::Native& native = NativeAccess::Of(*this);
+  GtkWidget* const window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  native.widget = GObjectRef<GtkWidget>{GTK_WIDGET(g_object_ref(window))};
+  native.style = StyleWidget(window, Font(), "window", "");
+  gtk_window_set_title(GTK_WINDOW(window), ToUtf8(Caption()).c_str());
+  gtk_window_set_type_hint(GTK_WINDOW(window), IsToolWindow(BorderStyle())
+                                                   ? GDK_WINDOW_TYPE_HINT_UTILITY
+                                                   : GDK_WINDOW_TYPE_HINT_NORMAL);
+  gtk_window_set_resizable(GTK_WINDOW(window), IsResizable(BorderStyle()));
+  gtk_window_set_decorated(GTK_WINDOW(window), BorderStyle() != TBorderStyle::bsNone);
+  gtk_window_move(GTK_WINDOW(window), Left(), Top());
+  gtk_window_set_default_size(GTK_WINDOW(window), ClientWidth(), ClientHeight());
+  g_signal_connect(window, "key-press-event", G_CALLBACK(OnKeyPress), this);
+  g_signal_connect(window, "destroy", G_CALLBACK(OnDestroy), this);
+
+  native.fixed = gtk_fixed_new();
+  gtk_container_add(GTK_CONTAINER(window), native.fixed);
+  for (TControl* control : Controls()) {
+    control->CreateHandle();
+  }
+  if (TControl* const first = FindNextControl(nullptr, true)) {
+    gtk_window_set_focus(GTK_WINDOW(window), NativeAccess::Widget(*first));
+  }
+}
+
+void TForm::Show() { gtk_widget_show_all(NativeAccess::Widget(*this)); }
+
+}  // namespace vcl

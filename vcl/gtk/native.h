@@ -1,0 +1,58 @@
+// What the GTK backend keeps for each native widget, and the pieces its files share.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <string>
+#include <utility>
+
+#include "application.h"
+#include "control.h"
+
+namespace vcl {
+
+// Owns one reference to a GObject.
+template <typename Object>
+class GObjectRef {
+ public:
+  GObjectRef() = default;
+  explicit GObjectRef(Object* object) noexcept : object_(object) {}  // adopts a reference
+  GObjectRef(GObjectRef&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
+  GObjectRef& operator=(GObjectRef&& other) noexcept {
+    GObjectRef(std::move(other)).swap(*this);
+    return *this;
+  }
+  ~GObjectRef() {
+    if (object_ != nullptr) g_object_unref(object_);
+  }
+  Object* get() const noexcept { return object_; }
+  void swap(GObjectRef& other) noexcept { std::swap(object_, other.object_); }
+
+ private:
+  Object* object_ = nullptr;
+};
+
+struct TControl::Native {
+  GObjectRef<GtkWidget> widget;
+  GObjectRef<GtkCssProvider> style;
+  GtkWidget* fixed = nullptr;  // a form's: the container its controls sit in, at their places
+};
+
+struct TApplication::Native {};
+
+struct NativeAccess {
+  static TControl::Native& Of(TControl& control);  // made when first asked for
+  static GtkWidget* Widget(const TControl& control);
+};
+
+// Puts a newly made control widget at its place in its parent form, at its size, in its font.
+void PlaceInParent(TControl& control, GtkWidget* widget, const char* cssNode);
+
+// A style for one widget: its font, and theme minimums relaxed so it gets the size it is given.
+GObjectRef<GtkCssProvider> StyleWidget(GtkWidget* widget, const TFont& font, const char* cssNode,
+                                       const std::string& extra);
+
+std::u16string FromUtf8(const char* text);
+std::string ToUtf8(const std::u16string& text);
+
+}  // namespace vcl
