@@ -1,7 +1,10 @@
-// The main window built in this process, where its fonts can be asked for: Wine does not answer
-// WM_GETFONT from another process.
-#include <gtest/gtest.h>
+// The main window built in this process, where its fonts and its controls' version can be asked
+// for: Wine does not answer WM_GETFONT, nor pass pointers, from another process. This program
+// carries the program's manifest, so it gets the controls the program gets.
 #include <windows.h>
+// commctrl.h needs windows.h first.
+#include <commctrl.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -14,7 +17,7 @@ namespace {
 using vcl::Application;
 using vcl::NativeAccess;
 
-TEST(Form1WindowTest, ComesFromItsDescriptionWithTahoma8ForEveryControl) {
+TEST(Form1WindowTest, ComesFromItsDescriptionWithTahoma8AndVisualStylesForEveryControl) {
   Application->Initialize();
   Application->SetTitle(u"Q.Ruvex");
   Application->CreateForm(Form1);
@@ -39,6 +42,12 @@ TEST(Form1WindowTest, ComesFromItsDescriptionWithTahoma8ForEveryControl) {
     EXPECT_FALSE(logFont.lfItalic || logFont.lfUnderline || logFont.lfStrikeOut);
     EXPECT_EQ(logFont.lfCharSet, DEFAULT_CHARSET) << control->Name();
   }
+
+  // Only version 6 of the common controls tells a button's ideal size.
+  SIZE ideal{};
+  EXPECT_TRUE(SendMessageW(NativeAccess::Window(*Form1->Button1), BCM_GETIDEALSIZE, 0,
+                           reinterpret_cast<LPARAM>(&ideal)));
+  EXPECT_GT(ideal.cx, 0);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ HWND CreateApplicationWindow(const std::u16string& title) {
   windowClass.lpfnWndProc = ApplicationProc;
   windowClass.hInstance = GetModuleHandleW(nullptr);
   windowClass.lpszClassName = kWindowClass;
+  SetProgramIcon(windowClass);
   RegisterClassExW(&windowClass);
   // No size, in the middle of the screen: seen only as the program's taskbar entry.
   return CreateWindowExW(0, kWindowClass, Wide(title),

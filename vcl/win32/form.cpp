@@ -101,6 +101,7 @@ void RegisterFormClass(const std::wstring& name) {
   windowClass.lpfnWndProc = FormProc;
   windowClass.hInstance = GetModuleHandleW(nullptr);
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  SetProgramIcon(windowClass);
   windowClass.lpszClassName = name.c_str();
   windowClass.style = CS_DBLCLKS;
   if (RegisterClassExW(&windowClass) == 0) throw std::runtime_error("cannot register a form class");

@@ -89,6 +89,15 @@ UniqueFont CreateNativeFont(const TFont& font) {
                                 Wide(font.Name))};
 }
 
+void SetProgramIcon(WNDCLASSEXW& windowClass) {
+  const auto load = [](int size) {
+    return static_cast<HICON>(
+        LoadImageW(Instance(), L"MAINICON", IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+  };
+  windowClass.hIcon = load(GetSystemMetrics(SM_CXICON));
+  windowClass.hIconSm = load(GetSystemMetrics(SM_CXSMICON));
+}
+
 COLORREF ColorRef(TColor color) {
   return IsSystemColor(color) ? GetSysColor(SystemColorIndex(color)) : static_cast<COLORREF>(color);
 }

@@ -46,6 +46,8 @@ void CreateChildWindow(TControl& control, const wchar_t* className, const std::u
                        DWORD style, DWORD exStyle);
 
 UniqueFont CreateNativeFont(const TFont& font);
+// Gives a window class the program's icon, MAINICON, when the program has one.
+void SetProgramIcon(WNDCLASSEXW& windowClass);
 COLORREF ColorRef(TColor color);
 
 inline const wchar_t* Wide(const std::u16string& text) {
