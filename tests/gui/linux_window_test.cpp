@@ -57,7 +57,19 @@ class RuvexWindow {
     // there already.
     Xdotool({"mousemove", std::to_string(kLeft + x), std::to_string(kTop + y), "click", "1"});
   }
+  void ClickName() const { ClickAt(8 + 60, 8 + 10); }
   void ClickKill() const { ClickAt(32 + 37, 32 + 12); }
+  // Clicks into the name box and puts `text` in place of what it holds: typed, or pasted.
+  void Replace(const std::string& text, bool paste = false) const {
+    ClickName();
+    Key("ctrl+a");
+    Key("BackSpace");
+    if (paste) {
+      Key("ctrl+v");
+    } else if (!text.empty()) {
+      Type(text);
+    }
+  }
   void Close() const { testing_support::CloseWindow(std::stoul(window_)); }
 
  private:
@@ -116,7 +128,17 @@ TEST(LinuxWindowTest, PressingKillEndsEveryMatchAndNoOtherAndKeepsTheName) {
   EXPECT_TRUE(other.IsRunning());
 }
 
-TEST(LinuxWindowTest, EnterEndsNothingWhileTabThenSpacePressesKill) {
+// Input is handled in order: once a press has ended a canary, every key and click before it has
+// been handled too, so whatever they would have ended has ended by then.
+void WaitUntilHandled(const RuvexWindow& ruvex, Sleepers& sleepers) {
+  const std::string canary = "canary-" + UniqueSuffix() + ".bin";
+  ChildProcess& process = sleepers.Start(canary);
+  ruvex.Replace(canary);
+  ruvex.ClickKill();
+  ASSERT_TRUE(process.WasKilled());
+}
+
+TEST(LinuxWindowTest, EnterAndEscapeEndNothingWhileTabThenSpacePressesKill) {
   const std::string name = "target-" + UniqueSuffix() + ".bin";
   Sleepers sleepers;
   ChildProcess& target = sleepers.Start(name);
@@ -125,8 +147,11 @@ TEST(LinuxWindowTest, EnterEndsNothingWhileTabThenSpacePressesKill) {
   ruvex.Type(name);
   ruvex.Key("Return");
   ruvex.Key("KP_Enter");
+  ruvex.Key("Escape");
+  WaitUntilHandled(ruvex, sleepers);
   EXPECT_TRUE(target.IsRunning());
 
+  ruvex.Replace(name);
   ruvex.Key("Tab");
   ruvex.Key("space");
   EXPECT_TRUE(target.WasKilled());
@@ -139,6 +164,31 @@ TEST(LinuxWindowTest, EnterEndsNothingWhileTabThenSpacePressesKill) {
   ruvex.Key("Tab");
   ruvex.Key("space");
   EXPECT_TRUE(again.WasKilled());
+}
+
+TEST(LinuxWindowTest, BadNamesEndNothingAndLeaveTheWindowWorking) {
+  const std::string name = "target-" + UniqueSuffix() + ".bin";
+  Sleepers sleepers;
+  ChildProcess& target = sleepers.Start(name);
+  RuvexWindow ruvex;
+
+  const std::string badNames[] = {
+      "", "*", "?", "target-*.bin", "/tmp/" + name, " " + name, name + " ", name.substr(0, 15)};
+  for (const auto& badName : badNames) {
+    ruvex.Replace(badName);
+    ruvex.ClickKill();
+  }
+  // A mebibyte pasted from the clipboard, which xclip holds until the test is done.
+  TempFolder folder;
+  const std::string pasted = folder.Write("pasted.txt", std::string(1 << 20, 'a'));
+  ChildProcess clipboard("/usr/bin/xclip", {"xclip", "-quiet", "-selection", "clipboard", pasted});
+  ruvex.Replace("", true);
+  ruvex.ClickKill();
+
+  // The window still answers, and none of those presses ended the target.
+  WaitUntilHandled(ruvex, sleepers);
+  EXPECT_TRUE(target.IsRunning());
+  EXPECT_TRUE(ruvex.process().IsRunning());
 }
 
 TEST(LinuxWindowTest, ClosingTheWindowEndsTheProgramWithExitCodeZero) {

@@ -430,6 +430,47 @@ TEST_F(RuvexWindowTest, EnterAndEscapeInTheNameBoxEndNothing) {
   EXPECT_TRUE(target.EndedWithExitCodeZero());
 }
 
+TEST_F(RuvexWindowTest, BadNamesEndNothingAndLeaveTheWindowWorking) {
+  const std::wstring name = L"target-" + UniqueSuffix() + L".exe";
+  SleeperCopies copies;
+  const Sleeper& target = copies.Start(name);
+  const std::wstring badNames[] = {
+      L"",
+      // A long paste. Wine's own edit box takes minutes over a mebibyte, so 64 Ki characters.
+      std::wstring(1 << 16, L'a'),
+      L"\xD800" + name,  // lone surrogates
+      name + L"\xDC00",
+      L"*",
+      L"?",
+      L"target-*.exe",
+      L"C:\\" + name,
+      L" " + name,
+      name + L" ",
+      L"target " + name,
+  };
+  for (const auto& badName : badNames) {
+    SCOPED_TRACE(testing::Message() << "bad name number " << &badName - badNames);
+    // Put in as a paste would: at once, whatever it holds.
+    SendMessageW(nameBox_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(badName.c_str()));
+    ASSERT_EQ(TextOf(nameBox_).size(), badName.size());
+    ASSERT_TRUE(ClickAt(CenterOf(button_)));
+    // Input is handled in order: once the Tab after the click has moved the focus, the click
+    // has been handled too.
+    ASSERT_TRUE(WaitForFocusOn(button_));
+    ASSERT_TRUE(RunXdotool({L"key", L"Tab"}));
+    ASSERT_TRUE(WaitForFocusOn(nameBox_));
+    DWORD_PTR ignored = 0;
+    EXPECT_NE(SendMessageTimeoutW(form_, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(kDeadlineMs),
+                                  &ignored),
+              0)
+        << "the window stopped answering";
+    EXPECT_TRUE(target.IsRunning());
+  }
+  TypeName(name);
+  ASSERT_TRUE(ClickAt(CenterOf(button_)));
+  EXPECT_TRUE(target.EndedWithExitCodeZero());
+}
+
 TEST_F(RuvexWindowTest, ResizingTheFormMovesAndStretchesNoControl) {
   const Place nameBoxPlace = PlaceIn(form_, nameBox_);
   const Place buttonPlace = PlaceIn(form_, button_);

@@ -189,7 +189,7 @@ TEST(KillLinuxProcessesTest, RunsLeaveNoDescriptorOpen) {
   const std::string name = "fd-" + UniqueSuffix() + ".bin";
   Sleepers sleepers;
   const int before = testing_support::OpenDescriptorCount();
-  for (int run = 0; run < 200; ++run) {
+  for (int run = 0; run < 10'000; ++run) {
     Kill("no-such-" + name);
   }
   for (int run = 0; run < 3; ++run) {

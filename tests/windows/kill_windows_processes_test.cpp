@@ -63,5 +63,23 @@ TEST(KillWindowsProcessesTest, NamesThatOnlyResembleTheExecutableEndNothing) {
   EXPECT_TRUE(target.EndedWithExitCodeZero());
 }
 
+TEST(KillWindowsProcessesTest, RunsLeaveNoHandleOpen) {
+  const std::wstring name = L"handles-" + UniqueSuffix() + L".exe";
+  SleeperCopies copies;
+  DWORD before = 0;
+  ASSERT_TRUE(GetProcessHandleCount(GetCurrentProcess(), &before));
+  for (int run = 0; run < 10'000; ++run) {
+    KillProcessesByName(U16(L"no-such-" + name));
+  }
+  for (int run = 0; run < 3; ++run) {
+    const Sleeper& target = copies.Start(name);
+    KillProcessesByName(U16(name));
+    EXPECT_TRUE(target.EndedWithExitCodeZero());
+  }
+  DWORD after = 0;
+  ASSERT_TRUE(GetProcessHandleCount(GetCurrentProcess(), &after));
+  EXPECT_EQ(after, before);
+}
+
 }  // namespace
 }  // namespace ruvex
