@@ -36,8 +36,10 @@ gboolean OnKeyPress(GtkWidget* window, GdkEventKey* event, gpointer form) {
   return TRUE;
 }
 
-void OnDestroy(GtkWidget*, gpointer form) {
-  if (static_cast<const TForm*>(form)->IsMainForm() && gtk_main_level() > 0) gtk_main_quit();
+// Closing the main form ends the message loop. It asks nothing of the form: its window is also
+// destroyed by ~TControl, when the form is a TForm no longer.
+void OnMainFormDestroy(GtkWidget*, gpointer) {
+  if (gtk_main_level() > 0) gtk_main_quit();
 }
 
 }  // namespace
@@ -56,7 +58,7 @@ void TForm::CreateHandle() {
   gtk_window_move(GTK_WINDOW(window), Left(), Top());
   gtk_window_set_default_size(GTK_WINDOW(window), ClientWidth(), ClientHeight());
   g_signal_connect(window, "key-press-event", G_CALLBACK(OnKeyPress), this);
-  g_signal_connect(window, "destroy", G_CALLBACK(OnDestroy), this);
+  if (IsMainForm()) g_signal_connect(window, "destroy", G_CALLBACK(OnMainFormDestroy), nullptr);
 
   native.fixed = gtk_fixed_new();
   gtk_container_add(GTK_CONTAINER(window), native.fixed);

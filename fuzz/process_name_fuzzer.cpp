@@ -1,0 +1,132 @@
+// Any bytes as a process's name and as its /proc/PID/stat line. Decoding never fails and gives
+// well-formed UTF-16 (ill-formed input becomes U+FFFD, never a lone surrogate); a limit keeps a
+// prefix of that, and valid UTF-8 decodes exactly. A stat line's name is what lies between its
+// first "(" and its last ")", whatever bytes the name holds. Anything else aborts, as does any
+// sanitizer report.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "program_name.h"
+#include "utf8_to_utf16.h"
+
+namespace {
+
+using ruvex::linux_proc::ParseStat;
+using ruvex::linux_proc::Utf8ToUtf16;
+
+constexpr std::size_t kUnlimited = SIZE_MAX;
+
+void Require(bool holds, const char* what) {
+  if (!holds) {
+    std::fprintf(stderr, "broken: %s\n", what);
+    std::abort();
+  }
+}
+
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// Every surrogate is half of a pair, high then low.
+bool IsWellFormed(std::u16string_view units) {
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    if (IsHighSurrogate(units[i]) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {
+      ++i;
+    } else if (IsHighSurrogate(units[i]) || IsLowSurrogate(units[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void CheckDecoding(std::string_view bytes, std::size_t limit) {
+  const std::u16string whole = Utf8ToUtf16(bytes, kUnlimited);
+  Require(IsWellFormed(whole), "the decoding is well-formed UTF-16");
+  Require(whole.size() <= bytes.size(), "no byte gives more than one unit");
+  Require(Utf8ToUtf16(bytes, limit) == std::u16string_view(whole).substr(0, limit),
+          "a limit keeps the first units of the whole decoding");
+}
+
+// Written here, apart from the decoder, to have an answer to compare it with.
+void AppendUtf8(char32_t codePoint, std::string& out) {
+  const auto put = [&out](char32_t bits) { out += static_cast<char>(bits); };
+  if (codePoint < 0x80) {
+    put(codePoint);
+  } else if (codePoint < 0x800) {
+    put(0xC0 | codePoint >> 6);
+    put(0x80 | (codePoint & 0x3F));
+  } else if (codePoint < 0x10000) {
+    put(0xE0 | codePoint >> 12);
+    put(0x80 | (codePoint >> 6 & 0x3F));
+    put(0x80 | (codePoint & 0x3F));
+  } else {
+    put(0xF0 | codePoint >> 18);
+    put(0x80 | (codePoint >> 12 & 0x3F));
+    put(0x80 | (codePoint >> 6 & 0x3F));
+    put(0x80 | (codePoint & 0x3F));
+  }
+}
+
+void AppendUtf16(char32_t codePoint, std::u16string& out) {
+  if (codePoint < 0x10000) {
+    out += static_cast<char16_t>(codePoint);
+  } else {
+    out += static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10));
+    out += static_cast<char16_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
+  }
+}
+
+// Code points made from the bytes, three for each, as wide as UTF-8's one-, two-, three- or
+// four-byte forms reach as the low two bits choose; surrogates are left out.
+void CheckValidUtf8DecodesExactly(std::string_view bytes) {
+  constexpr unsigned kWidths[] = {7, 11, 16, 21};
+  std::string utf8;
+  std::u16string utf16;
+  for (std::size_t i = 0; i + 3 <= bytes.size(); i += 3) {
+    const auto byte = [&](std::size_t at) { return static_cast<std::uint8_t>(bytes[i + at]); };
+    const std::uint32_t raw = std::uint32_t{byte(0)} << 16 | std::uint32_t{byte(1)} << 8 | byte(2);
+    const char32_t codePoint = ((raw >> 2) & ((1u << kWidths[raw & 3]) - 1)) % 0x110000;
+    if (codePoint >= 0xD800 && codePoint <= 0xDFFF) continue;
+    AppendUtf8(codePoint, utf8);
+    AppendUtf16(codePoint, utf16);
+  }
+  Require(Utf8ToUtf16(utf8, kUnlimited) == utf16, "valid UTF-8 decodes exactly");
+}
+
+void CheckStat(std::string_view line) {
+  if (const auto fields = ParseStat(line)) {
+    const std::size_t open = line.find('(');
+    const std::size_t close = line.rfind(')');
+    Require(
+        fields->name.data() == line.data() + open + 1 && fields->name.size() == close - open - 1,
+        "the name lies between the first \"(\" and the last \")\"");
+  }
+}
+
+// The kernel's own layout parses back, whatever the name.
+void CheckStatWithName(std::string_view name, std::uint64_t flags) {
+  const std::string line =
+      "42 (" + std::string(name) + ") S 1 42 42 0 -1 " + std::to_string(flags) + " 110 0 0";
+  const auto fields = ParseStat(line);
+  Require(
+      fields.has_value() && fields->name == name && fields->state == 'S' && fields->flags == flags,
+      "a stat line gives back its name, state and flags");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  std::uint64_t number = 0;  // the first eight bytes, for a limit and for stat's flags
+  for (std::size_t i = 0; i < size && i < 8; ++i) {
+    number = number << 8 | data[i];
+  }
+  CheckDecoding(bytes, number % 300);
+  CheckValidUtf8DecodesExactly(bytes);
+  CheckStat(bytes);
+  CheckStatWithName(bytes, number);
+  return 0;
+}
