@@ -1,0 +1,78 @@
+// The processes a benchmark starts, and the folder it copies programs into. Each child dies with
+// the benchmark (PR_SET_PDEATHSIG), and the benchmark adopts what its children leave behind
+// (PR_SET_CHILD_SUBREAPER), so that it reaps everything. Whatever is left when the registry
+// ends is sent SIGKILL by its id, which cannot have been given to anyone else while unreaped.
+#pragma once
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "bench_plan.h"
+
+namespace ruvex::bench {
+
+double CpuMilliseconds(const rusage& usage);  // user + system
+
+// The CPU that every measured run is kept on, the same for every tool: the first this process
+// may use. The cores of a virtual machine may differ in speed, by a third on one we measured.
+std::size_t MeasuringCpu();
+
+class Children {
+ public:
+  Children();
+  Children(const Children&) = delete;
+  Children& operator=(const Children&) = delete;
+  ~Children();
+
+  // Starts argv[0], looked up in PATH, with its standard output on `output` (/dev/null when -1)
+  // and its standard input and error on /dev/null; if `cpu` is given, on that CPU alone.
+  pid_t Start(const std::vector<std::string>& argv, int output = -1,
+              std::optional<std::size_t> cpu = std::nullopt);
+
+  // Reaps `pid`, and tells what it used; nothing if it did not end before `deadline`. Waiting for
+  // one id, rather than for any child, costs the same however many children there are.
+  std::optional<rusage> WaitFor(pid_t pid, Clock::time_point deadline);
+
+  void Kill(pid_t pid);  // only a child not reaped yet
+
+  // Kills every child not reaped yet and reaps them and all they leave behind.
+  void EndAll();
+
+ private:
+  std::unordered_set<pid_t> running_;
+  sigset_t startMask_;
+};
+
+// Starts `program` as `count` processes (see sleeper.cpp) and waits until they are all there.
+void StartSleepers(Children& children, const std::string& program, long count);
+
+// Starts `count` separate sleepers of `program`, children of this process, and waits until they
+// are all there. Their ids come in the order they were started.
+std::vector<pid_t> StartEachSleeper(Children& children, const std::string& program, long count);
+
+// The folder of the running program: the benchmark's programs lie beside each other.
+std::filesystem::path OwnFolder();
+
+// A folder of its own in TMPDIR (or /tmp), removed with what it holds when it goes out of scope.
+class TempFolder {
+ public:
+  TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  ~TempFolder();
+
+  // Copies `program` into the folder as `name` and returns the copy's path.
+  std::string Copy(const std::filesystem::path& program, const std::string& name) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace ruvex::bench
