@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "program_name.h"
+#include "process_stat.h"
 #include "utf8_to_utf16.h"
 
 namespace {
@@ -107,13 +107,16 @@ void CheckStat(std::string_view line) {
 }
 
 // The kernel's own layout parses back, whatever the name.
-void CheckStatWithName(std::string_view name, std::uint64_t flags) {
-  const std::string line =
-      "42 (" + std::string(name) + ") S 1 42 42 0 -1 " + std::to_string(flags) + " 110 0 0";
+void CheckStatWithName(std::string_view name, std::uint64_t number) {
+  const std::uint64_t flags = number & 0xFFFFFFFF;
+  const std::uint64_t startTime = number >> 16;
+  const std::string line = "42 (" + std::string(name) + ") S 1 42 42 0 -1 " +
+                           std::to_string(flags) + " 110 0 0 0 3 1 0 0 20 0 1 0 " +
+                           std::to_string(startTime) + " 2347008 1\n";
   const auto fields = ParseStat(line);
-  Require(
-      fields.has_value() && fields->name == name && fields->state == 'S' && fields->flags == flags,
-      "a stat line gives back its name, state and flags");
+  Require(fields.has_value() && fields->name == name && fields->state == 'S' &&
+              fields->flags == flags && fields->startTime == startTime,
+          "a stat line gives back its name, state, flags and start time");
 }
 
 }  // namespace

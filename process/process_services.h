@@ -1,65 +1,68 @@
-// The operating-system services that ending processes by name relies on: a process snapshot and
-// its walk, opening, terminating and closing a process, and the platform's lower-case mapping.
-// The build links exactly one implementation: the Win32 one, the Linux one, or a test fake.
+// The operating-system services that ending processes by name relies on, in the kill command's
+// own terms: a snapshot of all processes walked entry by entry, opening an entry's process for
+// ending, ending it at once, and the platform's lower-case mapping. Each backend keeps its own
+// state in the Native structs. The build links exactly one: the Win32 one, the Linux one, or a
+// test fake.
 #pragma once
 
-#include <algorithm>
-#include <cstddef>
 #include <cstdint>
-#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace ruvex::process_services {
 
 using ProcessId = std::uint32_t;
 
-// An operating-system handle, opaque to portable code; it has the width of a pointer.
-using Handle = std::intptr_t;
-inline constexpr Handle kNullHandle = 0;
-inline constexpr Handle kInvalidHandleValue = -1;
-
-inline constexpr std::size_t kMaxExeFileUnits = 260;
-
-// Laid out exactly like the Win32 record PROCESSENTRY32W, so that the Win32 implementation can
-// hand it to the tool-help functions as it is.
+// One process as the snapshot lists it. The name is valid until the walk moves on.
 struct ProcessEntry {
-  std::uint32_t dwSize;
-  std::uint32_t cntUsage;
-  std::uint32_t th32ProcessID;
-  std::uintptr_t th32DefaultHeapID;
-  std::uint32_t th32ModuleID;
-  std::uint32_t cntThreads;
-  std::uint32_t th32ParentProcessID;
-  std::int32_t pcPriClassBase;
-  std::uint32_t dwFlags;
-  char16_t szExeFile[kMaxExeFileUnits];  // NUL-ended when shorter than the array
+  ProcessId id;
+  std::u16string_view name;  // its executable's file name, without the folder
 };
 
-// The entry's executable name: the units before the first NUL, or all of them when there is none.
-inline std::u16string_view ExeFileName(const ProcessEntry& entry) {
-  const auto* const end = std::find(std::begin(entry.szExeFile), std::end(entry.szExeFile), u'\0');
-  return {std::begin(entry.szExeFile), static_cast<std::size_t>(end - std::begin(entry.szExeFile))};
-}
+// A process opened for ending, closed when this goes.
+class OwnedProcess {
+ public:
+  struct Native;  // each backend defines it, and how it is closed
+  struct NativeDeleter {
+    void operator()(Native* native) const noexcept;
+  };
+  explicit OwnedProcess(std::unique_ptr<Native, NativeDeleter> native) noexcept
+      : native_(std::move(native)) {}
 
-// A snapshot of all processes, or kInvalidHandleValue when none can be taken.
-Handle TakeProcessSnapshot();
+  // Ends the process and all its threads at once, with exit code 0 where the platform has one
+  // to give. A failure is not reported.
+  void EndAtOnce();
 
-// Fill `entry` with the snapshot's first (next) process. False when there is none left, when the
-// snapshot is invalid, or when entry.dwSize is not sizeof(ProcessEntry).
-bool FirstProcessEntry(Handle snapshot, ProcessEntry& entry);
-bool NextProcessEntry(Handle snapshot, ProcessEntry& entry);
+ private:
+  std::unique_ptr<Native, NativeDeleter> native_;
+};
 
-// A handle with the terminate right alone on the process that `entry` describes, or kNullHandle
-// when it may not be opened or is no longer the process the entry describes.
-Handle OpenProcessToTerminate(const ProcessEntry& entry);
+// A snapshot of every process running when it was taken, closed when this goes.
+class ProcessSnapshot {
+ public:
+  struct Native;  // each backend defines it, and how it is closed
+  struct NativeDeleter {
+    void operator()(Native* native) const noexcept;
+  };
+  ProcessSnapshot();  // takes it
 
-// Ends the process at once; false when it could not be ended.
-bool TerminateProcessWithExitCode(Handle process, std::uint32_t exitCode);
+  // The first (next) entry; nothing after the last one, or when no snapshot could be taken.
+  std::optional<ProcessEntry> First();
+  std::optional<ProcessEntry> Next();
 
-void CloseOsHandle(Handle handle);
+  // Opens the process of `entry`, the one the walk is at, for ending: nothing when it may not be
+  // opened, or when it is no longer the process that the entry describes.
+  std::optional<OwnedProcess> Open(const ProcessEntry& entry);
 
-// Lower-cases each UTF-16 code unit in place by the platform's simple case mapping.
-void LowerCaseInPlace(char16_t* units, std::size_t count);
+ private:
+  std::unique_ptr<Native, NativeDeleter> native_;
+};
+
+// Lower-cases each character in place by the platform's simple case mapping.
+void LowerCase(std::u16string& text);
 
 ProcessId CurrentProcessId();
 

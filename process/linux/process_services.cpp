@@ -1,187 +1,168 @@
-// The process services over /proc and pidfds. A snapshot is the list of processes read from
-// /proc once, each with its name; opening a process takes a pidfd and then checks the name
-// again, so a process whose id was reused since the snapshot is never signalled.
+// The process services over /proc. The walk lists /proc while it goes, through one descriptor,
+// and reads each process's name from its comm file. Opening a match pins the process through a
+// descriptor of its /proc folder and checks, in its stat, that it is still the program the walk
+// saw and started no later than the snapshot was taken; signals go through that descriptor, so
+// a process id that was reused since is never signalled.
 #include "process_services.h"
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <locale.h>
 #include <signal.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
-#include <wctype.h>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
-#include <cstring>
-#include <memory>
-#include <new>
-#include <string>
-#include <vector>
+#include <cstddef>
 
+#include "proc_file.h"
+#include "process_stat.h"
 #include "program_name.h"
 #include "unique_fd.h"
 #include "utf8_to_utf16.h"
 
 namespace ruvex::process_services {
-namespace {
 
+using linux_proc::ProcPath;
 using linux_proc::UniqueFd;
 
-// What a Handle points to; CloseOsHandle deletes it.
-struct OsObject {
-  virtual ~OsObject() = default;
-};
+namespace {
 
-struct Snapshot final : OsObject {
-  struct Process {
-    ProcessId id;
-    std::u16string name;
-  };
-  std::vector<Process> processes;
-  std::size_t next = 0;
-};
+constexpr std::size_t kMaxNameUnits = 260;  // as many as a Windows snapshot keeps
 
-struct ProcessFd final : OsObject {
-  explicit ProcessFd(UniqueFd fd) : pidfd(std::move(fd)) {}
-  UniqueFd pidfd;
-};
-
-Handle ToHandle(OsObject* object) { return reinterpret_cast<Handle>(object); }
-
-template <typename T>
-T* FromHandle(Handle handle) {
-  if (handle == kNullHandle || handle == kInvalidHandleValue) {
-    return nullptr;
-  }
-  return dynamic_cast<T*>(reinterpret_cast<OsObject*>(handle));
+// Now, in the clock ticks since boot that /proc/PID/stat gives a process's start in.
+std::uint64_t ClockTicksSinceBoot() {
+  timespec now{};
+  ::clock_gettime(CLOCK_BOOTTIME, &now);
+  const auto ticksPerSecond = static_cast<std::uint64_t>(::sysconf(_SC_CLK_TCK));
+  const std::uint64_t nanoseconds = static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'000 +
+                                    static_cast<std::uint64_t>(now.tv_nsec);
+  return nanoseconds / (1'000'000'000 / ticksPerSecond);
 }
 
-UniqueFd OpenProc() { return UniqueFd{::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC)}; }
-
-std::optional<ProcessId> ParsePid(const char* text) {
-  ProcessId pid = 0;
-  const char* const end = text + std::strlen(text);
-  const auto [stop, error] = std::from_chars(text, end, pid);
-  if (error != std::errc{} || stop != end || pid == 0) {
+// The process id that a folder of /proc is named by, if it is named by one.
+std::optional<ProcessId> ParseProcessId(std::string_view name) {
+  ProcessId id = 0;
+  const auto [stop, error] = std::from_chars(name.data(), name.data() + name.size(), id);
+  if (error != std::errc{} || stop != name.data() + name.size() || id == 0) {
     return std::nullopt;
   }
-  return pid;
+  return id;
 }
-
-std::optional<std::u16string> ReadName(int procFd, ProcessId pid) {
-  const auto bytes = linux_proc::ReadProgramName(procFd, pid);
-  if (!bytes) {
-    return std::nullopt;
-  }
-  return linux_proc::Utf8ToUtf16(*bytes, kMaxExeFileUnits);
-}
-
-bool ReadProcesses(Snapshot& snapshot) {
-  const UniqueFd proc = OpenProc();
-  // The directory stream gets its own descriptor; `proc` serves the per-process reads.
-  const std::unique_ptr<DIR, int (*)(DIR*)> listing{::opendir("/proc"), &::closedir};
-  if (!proc || !listing) {
-    return false;
-  }
-  while (const dirent* item = ::readdir(listing.get())) {
-    if (const auto pid = ParsePid(item->d_name)) {
-      if (auto name = ReadName(proc.get(), *pid)) {
-        snapshot.processes.push_back({*pid, std::move(*name)});
-      }
-    }
-  }
-  return true;
-}
-
-bool Fill(Snapshot* snapshot, ProcessEntry& entry) {
-  if (snapshot == nullptr || entry.dwSize != sizeof(ProcessEntry) ||
-      snapshot->next >= snapshot->processes.size()) {
-    return false;
-  }
-  const Snapshot::Process& process = snapshot->processes[snapshot->next++];
-  entry = ProcessEntry{};
-  entry.dwSize = sizeof(ProcessEntry);
-  entry.th32ProcessID = process.id;
-  process.name.copy(entry.szExeFile, kMaxExeFileUnits);
-  return true;
-}
-
-class LowerCaseLocale {
- public:
-  LowerCaseLocale() : locale_(::newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{})) {
-    if (locale_ == locale_t{}) {
-      locale_ = ::newlocale(LC_CTYPE_MASK, "C", locale_t{});
-    }
-  }
-  LowerCaseLocale(const LowerCaseLocale&) = delete;
-  LowerCaseLocale& operator=(const LowerCaseLocale&) = delete;
-  ~LowerCaseLocale() { ::freelocale(locale_); }
-
-  char16_t Lower(char16_t unit) const {
-    const wint_t lower = ::towlower_l(unit, locale_);
-    return lower <= 0xFFFF ? static_cast<char16_t>(lower) : unit;
-  }
-
- private:
-  locale_t locale_;
-};
 
 }  // namespace
 
-Handle TakeProcessSnapshot() {
-  try {
-    auto snapshot = std::make_unique<Snapshot>();
-    return ReadProcesses(*snapshot) ? ToHandle(snapshot.release()) : kInvalidHandleValue;
-  } catch (const std::bad_alloc&) {
-    return kInvalidHandleValue;
-  }
-}
+struct OwnedProcess::Native {
+  UniqueFd folder;  // /proc/PID: it pins the process, and signals can be sent through it
+};
 
-bool FirstProcessEntry(Handle snapshot, ProcessEntry& entry) {
-  auto* const processes = FromHandle<Snapshot>(snapshot);
-  if (processes != nullptr) {
-    processes->next = 0;
-  }
-  return Fill(processes, entry);
-}
+struct ProcessSnapshot::Native {
+  UniqueFd proc{::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  std::uint64_t takenAt = ClockTicksSinceBoot();
 
-bool NextProcessEntry(Handle snapshot, ProcessEntry& entry) {
-  return Fill(FromHandle<Snapshot>(snapshot), entry);
-}
+  // What getdents64 gave of the listing, and how far the walk has read it.
+  alignas(dirent64) std::array<char, 16 * 1024> listing;
+  std::size_t listed = 0;
+  std::size_t read = 0;
+  bool begun = false;
 
-Handle OpenProcessToTerminate(const ProcessEntry& entry) {
-  UniqueFd pidfd{static_cast<int>(::syscall(SYS_pidfd_open, entry.th32ProcessID, 0))};
-  const UniqueFd proc = OpenProc();
-  if (!pidfd || !proc) {
-    return kNullHandle;
-  }
-  // The pidfd names one process for good; the name read after it was taken tells that this is
-  // still the process of the entry and not a later one under the same id.
-  try {
-    const auto name = ReadName(proc.get(), entry.th32ProcessID);
-    if (!name || *name != ExeFileName(entry)) {
-      return kNullHandle;
+  // The entry the walk is at.
+  ProcessId id = 0;
+  std::array<char, 16> pid{};  // its folder's name
+  std::string kernelName;
+  std::u16string name;
+
+  // Moves `id` and `pid` to the next process listed; false at the end of the listing.
+  bool NextListedProcess() {
+    for (;;) {
+      if (read == listed) {
+        const ssize_t got = ::getdents64(proc.get(), listing.data(), listing.size());
+        if (got <= 0) {
+          return false;
+        }
+        listed = static_cast<std::size_t>(got);
+        read = 0;
+      }
+      const auto* item = reinterpret_cast<const dirent64*>(listing.data() + read);
+      read += item->d_reclen;
+      const std::string_view folder{item->d_name};
+      if (const auto listedId = ParseProcessId(folder); listedId && folder.size() < pid.size()) {
+        id = *listedId;
+        *std::copy(folder.begin(), folder.end(), pid.begin()) = '\0';
+        return true;
+      }
     }
-    return ToHandle(new ProcessFd{std::move(pidfd)});
-  } catch (const std::bad_alloc&) {
-    return kNullHandle;
   }
-}
+
+  std::optional<ProcessEntry> NextEntry() {
+    while (NextListedProcess()) {
+      auto kernel = linux_proc::ReadKernelName(proc.get(), pid.data());
+      if (!kernel) {
+        continue;  // gone since it was listed
+      }
+      kernelName = std::move(*kernel);
+      name = linux_proc::Utf8ToUtf16(linux_proc::CompleteName(proc.get(), pid.data(), kernelName),
+                                     kMaxNameUnits);
+      return ProcessEntry{id, name};
+    }
+    return std::nullopt;
+  }
+};
+
+void OwnedProcess::NativeDeleter::operator()(Native* native) const noexcept { delete native; }
 
 // Linux gives no choice of exit code: SIGKILL is its "end at once".
-bool TerminateProcessWithExitCode(Handle process, std::uint32_t /*exitCode*/) {
-  const auto* const target = FromHandle<ProcessFd>(process);
-  return target != nullptr &&
-         ::syscall(SYS_pidfd_send_signal, target->pidfd.get(), SIGKILL, nullptr, 0) == 0;
+void OwnedProcess::EndAtOnce() {
+  ::syscall(SYS_pidfd_send_signal, native_->folder.get(), SIGKILL, nullptr, 0);
 }
 
-void CloseOsHandle(Handle handle) { delete FromHandle<OsObject>(handle); }
+void ProcessSnapshot::NativeDeleter::operator()(Native* native) const noexcept { delete native; }
 
-void LowerCaseInPlace(char16_t* units, std::size_t count) {
-  static const LowerCaseLocale locale;
-  for (std::size_t i = 0; i < count; ++i) {
-    units[i] = locale.Lower(units[i]);
+ProcessSnapshot::ProcessSnapshot() : native_(new Native) {}
+
+std::optional<ProcessEntry> ProcessSnapshot::First() {
+  Native& snapshot = *native_;
+  if (!snapshot.proc) {
+    return std::nullopt;
   }
+  if (snapshot.begun && ::lseek(snapshot.proc.get(), 0, SEEK_SET) != 0) {
+    return std::nullopt;
+  }
+  snapshot.begun = true;
+  snapshot.listed = snapshot.read = 0;
+  return snapshot.NextEntry();
+}
+
+std::optional<ProcessEntry> ProcessSnapshot::Next() {
+  Native& snapshot = *native_;
+  if (!snapshot.proc || !snapshot.begun) {
+    return std::nullopt;
+  }
+  return snapshot.NextEntry();
+}
+
+std::optional<OwnedProcess> ProcessSnapshot::Open(const ProcessEntry& entry) {
+  const Native& snapshot = *native_;
+  if (!snapshot.proc || entry.id != snapshot.id) {
+    return std::nullopt;
+  }
+  UniqueFd folder{
+      ::openat(snapshot.proc.get(), snapshot.pid.data(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  if (!folder) {
+    return std::nullopt;
+  }
+  // Read through the pinned folder, stat is this process's for sure, or nothing once it is gone.
+  std::array<char, 1024> buffer;
+  const auto line = linux_proc::ReadOnce(folder.get(), ProcPath{"stat"}, buffer);
+  const auto stat = line ? linux_proc::ParseStat(*line) : std::nullopt;
+  if (!stat || !linux_proc::IsEndableProgram(*stat) || stat->name != snapshot.kernelName ||
+      stat->startTime > snapshot.takenAt) {
+    return std::nullopt;
+  }
+  return OwnedProcess{std::unique_ptr<OwnedProcess::Native, OwnedProcess::NativeDeleter>{
+      new OwnedProcess::Native{std::move(folder)}}};
 }
 
 ProcessId CurrentProcessId() { return static_cast<ProcessId>(::getpid()); }

@@ -3,29 +3,22 @@
 // argv[0] or from the executable link when one of them begins with it.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace ruvex::linux_proc {
 
-// The fields of /proc/PID/stat that tell a program's name and whether it is one.
-struct StatFields {
-  std::string_view name;  // between the first "(" and the last ")"
-  char state;
-  std::uint64_t flags;
-};
+inline constexpr std::size_t kKernelNameBytes = 15;  // TASK_COMM_LEN less its NUL
 
-std::optional<StatFields> ParseStat(std::string_view line);
+// The kernel's name of the process whose folder below the open /proc `procFd` is `pid`, from
+// its comm file; nothing when the process is gone.
+std::optional<std::string> ReadKernelName(int procFd, std::string_view pid);
 
-// Whether the process is a program that can be ended: not a kernel thread, not a zombie.
-bool IsEndableProgram(const StatFields& fields);
+// The name the kernel's `kernelName` was cut from, when it may have been cut; else that name.
+std::string CompleteName(int procFd, std::string_view pid, std::string_view kernelName);
 
 std::string_view LastPathComponent(std::string_view path);
-
-// The process's executable name as bytes, or nothing when it is not an endable program or its
-// /proc entry cannot be read. `procFd` is an open /proc directory.
-std::optional<std::string> ReadProgramName(int procFd, std::uint32_t pid);
 
 }  // namespace ruvex::linux_proc

@@ -1,61 +1,127 @@
-// The process services over kernel32's tool-help and process functions and user32's case
-// mapping, wide-character variants throughout.
-#include <windows.h>
-// tlhelp32.h needs windows.h first.
-#include <tlhelp32.h>
+// The process services over kernel32's tool-help and process functions, wide-character variants
+// throughout.
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <string>
 
-#include <cstddef>
-#include <limits>
-
-#include "process_services.h"
+#include "win32_processes.h"
 
 namespace ruvex::process_services {
+
+static_assert(sizeof(char16_t) == sizeof(wchar_t));
+static_assert(sizeof(PROCESSENTRY32W) == (sizeof(void*) == 4 ? 556 : 568));
+
+struct OwnedProcess::Native {
+  HANDLE process;
+};
+
+void OwnedProcess::NativeDeleter::operator()(Native* native) const noexcept {
+  CloseHandle(native->process);
+  delete native;
+}
+
+void OwnedProcess::EndAtOnce() { TerminateProcess(native_->process, 0); }
+
 namespace {
 
-static_assert(sizeof(ProcessEntry) == sizeof(PROCESSENTRY32W));
-static_assert(sizeof(ProcessEntry) == (sizeof(void*) == 4 ? 556 : 568));
-static_assert(offsetof(ProcessEntry, dwSize) == offsetof(PROCESSENTRY32W, dwSize));
-static_assert(offsetof(ProcessEntry, th32ProcessID) == offsetof(PROCESSENTRY32W, th32ProcessID));
-static_assert(offsetof(ProcessEntry, szExeFile) == offsetof(PROCESSENTRY32W, szExeFile));
-static_assert(sizeof(Handle) == sizeof(HANDLE));
-static_assert(sizeof(char16_t) == sizeof(wchar_t));
+std::optional<OwnedProcess> Owned(HANDLE process) {
+  if (process == nullptr) {
+    return std::nullopt;
+  }
+  return OwnedProcess{std::unique_ptr<OwnedProcess::Native, OwnedProcess::NativeDeleter>{
+      new OwnedProcess::Native{process}}};
+}
 
-HANDLE Native(Handle handle) { return reinterpret_cast<HANDLE>(handle); }
-Handle Portable(HANDLE handle) { return reinterpret_cast<Handle>(handle); }
+// The file name, without its folder, of the image the process runs; nothing when it cannot be
+// asked. Image paths can be longer than MAX_PATH: then it asks again with room for the longest.
+std::optional<std::u16string> ImageFileName(HANDLE process) {
+  std::array<wchar_t, MAX_PATH> shortPath;
+  std::wstring longPath;
+  wchar_t* path = shortPath.data();
+  DWORD size = static_cast<DWORD>(shortPath.size());
+  if (!QueryFullProcessImageNameW(process, 0, path, &size)) {
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
+      return std::nullopt;
+    }
+    longPath.resize(32'768);
+    path = longPath.data();
+    size = static_cast<DWORD>(longPath.size());
+    if (!QueryFullProcessImageNameW(process, 0, path, &size)) {
+      return std::nullopt;
+    }
+  }
+  const std::wstring_view full{path, size};
+  const std::wstring_view file = full.substr(full.find_last_of(L"\\/") + 1);
+  return std::u16string{file.begin(), file.end()};
+}
 
-// The entry's bytes are those of a PROCESSENTRY32W (asserted above); kernel32 fills them.
-PROCESSENTRY32W* Native(ProcessEntry& entry) { return reinterpret_cast<PROCESSENTRY32W*>(&entry); }
+bool SameIgnoringCase(std::u16string a, std::u16string b) {
+  LowerCase(a);
+  LowerCase(b);
+  return a == b;
+}
 
 }  // namespace
 
-Handle TakeProcessSnapshot() { return Portable(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0)); }
-
-bool FirstProcessEntry(Handle snapshot, ProcessEntry& entry) {
-  return Process32FirstW(Native(snapshot), Native(entry)) != FALSE;
+std::u16string_view EntryName(const PROCESSENTRY32W& entry) {
+  const auto* const end = std::find(std::begin(entry.szExeFile), std::end(entry.szExeFile), L'\0');
+  return {reinterpret_cast<const char16_t*>(entry.szExeFile),
+          static_cast<std::size_t>(end - std::begin(entry.szExeFile))};
 }
 
-bool NextProcessEntry(Handle snapshot, ProcessEntry& entry) {
-  return Process32NextW(Native(snapshot), Native(entry)) != FALSE;
-}
-
-Handle OpenProcessToTerminate(const ProcessEntry& entry) {
-  return Portable(OpenProcess(PROCESS_TERMINATE, FALSE, entry.th32ProcessID));
-}
-
-bool TerminateProcessWithExitCode(Handle process, std::uint32_t exitCode) {
-  return TerminateProcess(Native(process), exitCode) != FALSE;
-}
-
-void CloseOsHandle(Handle handle) { CloseHandle(Native(handle)); }
-
-void LowerCaseInPlace(char16_t* units, std::size_t count) {
-  constexpr std::size_t kMaxChunk = std::numeric_limits<DWORD>::max();
-  while (count > 0) {
-    const std::size_t chunk = count < kMaxChunk ? count : kMaxChunk;
-    CharLowerBuffW(reinterpret_cast<wchar_t*>(units), static_cast<DWORD>(chunk));
-    units += chunk;
-    count -= chunk;
+std::optional<OwnedProcess> OpenToTerminate(ProcessId id, std::u16string_view name) {
+  const HANDLE process =
+      OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+  if (process == nullptr) {
+    return GetLastError() == ERROR_ACCESS_DENIED ? Owned(OpenProcess(PROCESS_TERMINATE, FALSE, id))
+                                                 : std::nullopt;
   }
+  auto owned = Owned(process);  // closes it on every way out
+  // An image that cannot be asked for is taken to be the entry's, as the entry's id alone is.
+  const auto image = ImageFileName(process);
+  if (image && !SameIgnoringCase(*image, std::u16string{name})) {
+    return std::nullopt;
+  }
+  return owned;
+}
+
+struct ProcessSnapshot::Native {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  PROCESSENTRY32W entry{};  // one record, refilled for each entry
+
+  Native() = default;
+  Native(const Native&) = delete;
+  Native& operator=(const Native&) = delete;
+  ~Native() {
+    if (snapshot != INVALID_HANDLE_VALUE) {
+      CloseHandle(snapshot);
+    }
+  }
+
+  std::optional<ProcessEntry> Entry(BOOL filled) const {
+    if (!filled) {
+      return std::nullopt;
+    }
+    return ProcessEntry{entry.th32ProcessID, EntryName(entry)};
+  }
+};
+
+void ProcessSnapshot::NativeDeleter::operator()(Native* native) const noexcept { delete native; }
+
+ProcessSnapshot::ProcessSnapshot() : native_(new Native) {}
+
+std::optional<ProcessEntry> ProcessSnapshot::First() {
+  native_->entry.dwSize = sizeof native_->entry;
+  return native_->Entry(Process32FirstW(native_->snapshot, &native_->entry));
+}
+
+std::optional<ProcessEntry> ProcessSnapshot::Next() {
+  return native_->Entry(Process32NextW(native_->snapshot, &native_->entry));
+}
+
+std::optional<OwnedProcess> ProcessSnapshot::Open(const ProcessEntry& entry) {
+  return OpenToTerminate(entry.id, entry.name);
 }
 
 ProcessId CurrentProcessId() { return GetCurrentProcessId(); }

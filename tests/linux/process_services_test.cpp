@@ -1,16 +1,19 @@
-// The Linux process services on their own: what a snapshot leaves out, opening a process that
-// is no longer the one the snapshot saw, and the lower-case mapping.
+// The Linux process services on their own: what a walk lists and what it refuses to open (kernel
+// threads, zombies, a process that is no longer the one the walk saw or that started after the
+// snapshot was taken), and the lower-case mapping.
 #include "process_services.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "child_process.h"
-#include "unique_handle.h"
+#include "kill_processes_by_name.h"
 
 namespace ruvex::process_services {
 namespace {
@@ -19,20 +22,28 @@ using testing_support::ChildProcess;
 using testing_support::TempFolder;
 using testing_support::UniqueSuffix;
 
-std::optional<ProcessEntry> FindInSnapshot(ProcessId pid) {
-  const SnapshotHandle snapshot{TakeProcessSnapshot()};
-  ProcessEntry entry{};
-  entry.dwSize = sizeof entry;
-  for (bool more = FirstProcessEntry(snapshot.get(), entry); more;
-       more = NextProcessEntry(snapshot.get(), entry)) {
-    if (entry.th32ProcessID == pid) {
+// Walks `snapshot` to the entry of `pid`; nothing when it is not listed.
+std::optional<ProcessEntry> WalkTo(ProcessSnapshot& snapshot, ProcessId pid) {
+  for (auto entry = snapshot.First(); entry; entry = snapshot.Next()) {
+    if (entry->id == pid) {
       return entry;
     }
   }
   return std::nullopt;
 }
 
-TEST(LinuxProcessServicesTest, ASnapshotListsProgramsButNotKernelThreadsOrZombies) {
+// Whether a fresh snapshot lists the process, and whether it opens it to be ended.
+struct Seen {
+  bool listed;
+  bool opened;
+};
+Seen Look(ProcessId pid) {
+  ProcessSnapshot snapshot;
+  const auto entry = WalkTo(snapshot, pid);
+  return {entry.has_value(), entry && snapshot.Open(*entry).has_value()};
+}
+
+TEST(LinuxProcessServicesTest, KernelThreadsAndZombiesAreListedButNotOpened) {
   const pid_t zombie = ::fork();
   if (zombie == 0) {
     ::_exit(0);
@@ -41,12 +52,23 @@ TEST(LinuxProcessServicesTest, ASnapshotListsProgramsButNotKernelThreadsOrZombie
   siginfo_t info{};
   ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(zombie), &info, WEXITED | WNOWAIT), 0);
 
-  const auto own = FindInSnapshot(CurrentProcessId());
+  ProcessSnapshot snapshot;
+  const auto own = WalkTo(snapshot, CurrentProcessId());
   ASSERT_TRUE(own.has_value());
-  EXPECT_EQ(ExeFileName(*own), u"ruvex_linux_tests");
-  EXPECT_FALSE(FindInSnapshot(2).has_value()) << "kthreadd is a kernel thread";
-  EXPECT_FALSE(FindInSnapshot(static_cast<ProcessId>(zombie)).has_value());
+  EXPECT_EQ(own->name, u"ruvex_linux_tests");
+  EXPECT_TRUE(snapshot.Open(*own).has_value());
+
+  const Seen zombieSeen = Look(static_cast<ProcessId>(zombie));
+  EXPECT_TRUE(zombieSeen.listed);
+  EXPECT_FALSE(zombieSeen.opened);
   ::waitpid(zombie, nullptr, 0);
+
+  if (testing_support::KernelName(2) != "kthreadd") {
+    GTEST_SKIP() << "no kernel thread in this process namespace";
+  }
+  const Seen kernelThread = Look(2);
+  EXPECT_TRUE(kernelThread.listed);
+  EXPECT_FALSE(kernelThread.opened);
 }
 
 TEST(LinuxProcessServicesTest, AProcessThatNoLongerRunsTheProgramOfItsEntryIsNotOpened) {
@@ -57,24 +79,38 @@ TEST(LinuxProcessServicesTest, AProcessThatNoLongerRunsTheProgramOfItsEntryIsNot
   const std::string script =
       folder.Write("s-" + suffix + ".sh", "#!/bin/sh\nread line\nexec " + next + "\n");
   ChildProcess process(script, {script}, true);
-  const auto entry = FindInSnapshot(static_cast<ProcessId>(process.pid()));
+  ProcessSnapshot snapshot;
+  const auto entry = WalkTo(snapshot, static_cast<ProcessId>(process.pid()));
   ASSERT_TRUE(entry.has_value());
-  {
-    const ProcessHandle unchanged{OpenProcessToTerminate(*entry)};
-    EXPECT_TRUE(unchanged);
-  }
+  EXPECT_TRUE(snapshot.Open(*entry).has_value());
 
   // The same id now runs another program, as a reused id would.
   process.WriteLine("go");
   ASSERT_TRUE(testing_support::WaitForKernelName(process.pid(), "next-" + suffix + ".bin"));
-  const ProcessHandle changed{OpenProcessToTerminate(*entry)};
-  EXPECT_FALSE(changed);
+  EXPECT_FALSE(snapshot.Open(*entry).has_value());
   EXPECT_TRUE(process.IsRunning());
+}
+
+TEST(LinuxProcessServicesTest, AProcessStartedAfterTheSnapshotWasTakenIsListedButNotOpened) {
+  const std::string name = "late-" + UniqueSuffix() + ".bin";
+  TempFolder folder;
+  const std::string path = folder.Copy(testing_support::OwnFolder() + "/ruvex_test_sleeper", name);
+  ProcessSnapshot snapshot;
+  // Start times count in clock ticks, a hundredth of a second here: start it a few ticks later.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ChildProcess late(path);
+
+  const auto entry = WalkTo(snapshot, static_cast<ProcessId>(late.pid()));
+  ASSERT_TRUE(entry.has_value()) << "the walk lists /proc as it goes, so it reaches it";
+  EXPECT_FALSE(snapshot.Open(*entry).has_value());
+
+  KillProcessesByName(std::u16string{name.begin(), name.end()});  // the next press
+  EXPECT_TRUE(late.WasKilled());
 }
 
 TEST(LinuxProcessServicesTest, LowerCasingMapsEachCodeUnitOnItsOwn) {
   std::u16string text = u"ABC xyz 09 \u00C4\u00D6\u00DC \u0391\u03A3 \u041F \u1E9E \xD801 \xDC00";
-  LowerCaseInPlace(text.data(), text.size());
+  LowerCase(text);
   EXPECT_EQ(text, u"abc xyz 09 \u00E4\u00F6\u00FC \u03B1\u03C3 \u043F \u00DF \xD801 \xDC00");
 }
 

@@ -1,23 +1,17 @@
 #include "fake_process_services.h"
 
 #include <algorithm>
-#include <map>
+#include <set>
 #include <string>
 
 namespace ruvex::process_services {
 namespace {
 
-constexpr Handle kSnapshot = 0x5000;
-constexpr Handle kFirstProcessHandle = 0x6000;
-
 struct State {
   fake::Script script;
   std::vector<std::string> calls;
   std::vector<std::string> faults;
-  std::map<Handle, std::string> open;  // handle -> what it names in the log
-  std::size_t next = 0;
-  const ProcessEntry* record = nullptr;
-  Handle nextProcessHandle = kFirstProcessHandle;
+  std::multiset<std::string> open;  // what each open snapshot or process is called in the log
 };
 
 State& state() {
@@ -25,100 +19,89 @@ State& state() {
   return instance;
 }
 
-std::string Id(ProcessId id) { return std::to_string(id); }
+const fake::FakeProcess& Scripted(ProcessId id) {
+  const auto& processes = state().script.processes;
+  return *std::find_if(processes.begin(), processes.end(),
+                       [id](const auto& process) { return process.id == id; });
+}
 
-bool Fill(Handle snapshot, ProcessEntry& entry) {
-  State& s = state();
-  if (snapshot == kInvalidHandleValue) {
-    return false;
-  }
-  if (!s.open.contains(snapshot)) {
-    s.faults.push_back("walked a snapshot that is not open");
-  }
-  if (s.record != nullptr && s.record != &entry) {
-    s.faults.push_back("walked with a second entry record");
-  }
-  s.record = &entry;
-  if (entry.dwSize != sizeof(ProcessEntry)) {
-    s.faults.push_back("dwSize is " + std::to_string(entry.dwSize));
-    return false;
-  }
-  if (s.next >= s.script.processes.size()) {
-    return false;
-  }
-  const fake::FakeProcess& process = s.script.processes[s.next++];
-  entry.th32ProcessID = process.id;
-  // Leftovers past the NUL must not count as part of the name.
-  std::fill(std::begin(entry.szExeFile), std::end(entry.szExeFile), u'#');
-  const std::size_t units = process.name.copy(entry.szExeFile, kMaxExeFileUnits);
-  if (units < kMaxExeFileUnits) {
-    entry.szExeFile[units] = u'\0';
-  }
-  return true;
+void Close(const std::string& what) {
+  state().calls.push_back("close " + what);
+  state().open.erase(state().open.find(what));
 }
 
 }  // namespace
 
-Handle TakeProcessSnapshot() {
-  State& s = state();
-  if (!s.script.snapshotAvailable) {
-    s.calls.push_back("snapshot invalid");
-    return kInvalidHandleValue;
+struct OwnedProcess::Native {
+  ProcessId id;
+};
+
+void OwnedProcess::NativeDeleter::operator()(Native* native) const noexcept {
+  Close(std::to_string(native->id));
+  delete native;
+}
+
+void OwnedProcess::EndAtOnce() {
+  const bool ends = Scripted(native_->id).ends;
+  state().calls.push_back("end " + std::to_string(native_->id) + (ends ? "" : " failed"));
+}
+
+struct ProcessSnapshot::Native {
+  bool valid = state().script.snapshotAvailable;
+  std::size_t next = 0;  // the index of the entry that Next gives
+  bool begun = false;
+};
+
+void ProcessSnapshot::NativeDeleter::operator()(Native* native) const noexcept {
+  if (native->valid) {
+    Close("snapshot");
   }
-  s.calls.push_back("snapshot");
-  s.open.emplace(kSnapshot, "snapshot");
-  return kSnapshot;
+  delete native;
 }
 
-bool FirstProcessEntry(Handle snapshot, ProcessEntry& entry) {
-  state().next = 0;
-  return Fill(snapshot, entry);
-}
-
-bool NextProcessEntry(Handle snapshot, ProcessEntry& entry) { return Fill(snapshot, entry); }
-
-Handle OpenProcessToTerminate(const ProcessEntry& entry) {
-  State& s = state();
-  const auto process = std::find_if(s.script.processes.begin(), s.script.processes.end(),
-                                    [&](const auto& p) { return p.id == entry.th32ProcessID; });
-  if (process == s.script.processes.end() || !process->opens) {
-    s.calls.push_back("open " + Id(entry.th32ProcessID) + " refused");
-    return kNullHandle;
+ProcessSnapshot::ProcessSnapshot() : native_(new Native) {
+  state().calls.push_back(native_->valid ? "snapshot" : "snapshot invalid");
+  if (native_->valid) {
+    state().open.insert("snapshot");
   }
-  s.calls.push_back("open " + Id(entry.th32ProcessID));
-  const Handle handle = s.nextProcessHandle++;
-  s.open.emplace(handle, Id(entry.th32ProcessID));
-  return handle;
 }
 
-bool TerminateProcessWithExitCode(Handle process, std::uint32_t exitCode) {
-  State& s = state();
-  const auto named = s.open.find(process);
-  if (named == s.open.end() || process == kSnapshot) {
-    s.faults.push_back("terminated a handle that is not an open process");
-    return false;
+std::optional<ProcessEntry> ProcessSnapshot::First() {
+  native_->begun = true;
+  native_->next = 0;
+  return Next();
+}
+
+std::optional<ProcessEntry> ProcessSnapshot::Next() {
+  const auto& processes = state().script.processes;
+  if (!native_->begun) {
+    state().faults.push_back("walked without First");
   }
-  const auto script = std::find_if(s.script.processes.begin(), s.script.processes.end(),
-                                   [&](const auto& p) { return Id(p.id) == named->second; });
-  const bool ends = script->terminates;
-  s.calls.push_back("terminate " + named->second + " exit " + std::to_string(exitCode) +
-                    (ends ? "" : " failed"));
-  return ends;
-}
-
-void CloseOsHandle(Handle handle) {
-  State& s = state();
-  const auto named = s.open.find(handle);
-  if (named == s.open.end()) {
-    s.faults.push_back("closed a handle that is not open: " + std::to_string(handle));
-    return;
+  if (!native_->valid || native_->next >= processes.size()) {
+    return std::nullopt;
   }
-  s.calls.push_back("close " + named->second);
-  s.open.erase(named);
+  const fake::FakeProcess& process = processes[native_->next++];
+  return ProcessEntry{process.id, process.name};
 }
 
-void LowerCaseInPlace(char16_t* units, std::size_t count) {
-  std::transform(units, units + count, units, [](char16_t unit) {
+std::optional<OwnedProcess> ProcessSnapshot::Open(const ProcessEntry& entry) {
+  const std::string id = std::to_string(entry.id);
+  const auto& processes = state().script.processes;
+  if (native_->next == 0 || processes[native_->next - 1].id != entry.id) {
+    state().faults.push_back("opened " + id + ", which the walk is not at");
+  }
+  if (!Scripted(entry.id).opens) {
+    state().calls.push_back("open " + id + " refused");
+    return std::nullopt;
+  }
+  state().calls.push_back("open " + id);
+  state().open.insert(id);
+  return OwnedProcess{std::unique_ptr<OwnedProcess::Native, OwnedProcess::NativeDeleter>{
+      new OwnedProcess::Native{entry.id}}};
+}
+
+void LowerCase(std::u16string& text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](char16_t unit) {
     return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit - u'A' + u'a') : unit;
   });
 }
@@ -138,8 +121,8 @@ const std::vector<std::string>& Calls() { return process_services::state().calls
 
 std::vector<std::string> Faults() {
   std::vector<std::string> faults = process_services::state().faults;
-  for (const auto& [handle, name] : process_services::state().open) {
-    faults.push_back("left open: " + name);
+  for (const auto& what : process_services::state().open) {
+    faults.push_back("left open: " + what);
   }
   return faults;
 }

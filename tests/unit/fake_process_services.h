@@ -11,9 +11,9 @@ namespace ruvex::fake {
 
 struct FakeProcess {
   process_services::ProcessId id;
-  std::u16string name;  // 260 units or more fill szExeFile with no NUL
+  std::u16string name;
   bool opens = true;
-  bool terminates = true;
+  bool ends = true;
 };
 
 struct Script {
@@ -24,12 +24,12 @@ struct Script {
 
 void Play(Script script);
 
-// "snapshot", "snapshot invalid", "open 7", "open 7 refused", "terminate 7 exit 0",
-// "terminate 7 exit 0 failed", "close 7", "close snapshot", in the order they happened.
+// "snapshot", "snapshot invalid", "open 7", "open 7 refused", "end 7", "end 7 failed",
+// "close 7", "close snapshot", in the order they happened.
 const std::vector<std::string>& Calls();
 
-// Misuse: a wrong dwSize, a second entry record, a handle closed twice or never, a walk of a
-// closed snapshot.
+// Misuse: a walk not begun with First, an open of an entry the walk is not at, anything left
+// open.
 std::vector<std::string> Faults();
 
 }  // namespace ruvex::fake

@@ -30,6 +30,7 @@ class Sleeper {
   Sleeper& operator=(const Sleeper&) = delete;
   ~Sleeper();
 
+  DWORD id() const { return info_.dwProcessId; }
   bool EndedWithExitCodeZero() const;
   bool IsRunning() const;
 

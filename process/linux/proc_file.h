@@ -1,0 +1,33 @@
+// Reading the small files that /proc keeps for each process.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace ruvex::linux_proc {
+
+// "PID/file", a path relative to an open /proc; or just "file", relative to a /proc/PID folder.
+class ProcPath {
+ public:
+  ProcPath(std::string_view pid, std::string_view file);
+  explicit ProcPath(std::string_view file) : ProcPath({}, file) {}
+  const char* c_str() const { return text_.data(); }
+
+ private:
+  std::array<char, 64> text_{};
+};
+
+// One read of a file into `buffer`, which procfs fills with the whole of a small file.
+// Nothing when it cannot be opened or read: the process is gone, or may not be looked at.
+std::optional<std::string_view> ReadOnce(int folderFd, const ProcPath& path,
+                                         std::span<char> buffer);
+
+// The start of a file, up to `limit` bytes, read in pieces of `chunk` until its end or a NUL.
+std::optional<std::string> ReadUpTo(int folderFd, const ProcPath& path, std::size_t limit,
+                                    std::size_t chunk);
+
+}  // namespace ruvex::linux_proc

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "process_stat.h"
+#include "program_name.h"
+
+namespace ruvex::linux_proc {
+namespace {
+
+// A stat line as the kernel writes it, up to its 24th field.
+std::string Line(const std::string& name, const std::string& state, const std::string& flags,
+                 const std::string& startTime) {
+  return "42 (" + name + ") " + state + " 1 42 42 0 -1 " + flags + " 110 0 0 0 3 1 0 0 20 0 1 0 " +
+         startTime + " 2347008 1\n";
+}
+
+struct StatCase {
+  std::string line;
+  std::optional<StatFields> fields;  // nothing: the line does not parse
+  bool endable;
+};
+
+void PrintTo(const StatCase& c, std::ostream* out) { *out << testing::PrintToString(c.line); }
+
+class ParseStatTest : public testing::TestWithParam<StatCase> {};
+
+TEST_P(ParseStatTest, FindsTheNameBetweenTheFirstAndLastParenthesis) {
+  const StatCase& c = GetParam();
+  const auto fields = ParseStat(c.line);
+  ASSERT_EQ(fields.has_value(), c.fields.has_value());
+  if (fields) {
+    EXPECT_EQ(fields->name, c.fields->name);
+    EXPECT_EQ(fields->state, c.fields->state);
+    EXPECT_EQ(fields->flags, c.fields->flags);
+    EXPECT_EQ(fields->startTime, c.fields->startTime);
+    EXPECT_EQ(IsEndableProgram(*fields), c.endable);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ParseStatTest,
+    testing::Values(
+        StatCase{Line("sleeper", "S", "4194560", "7781"), StatFields{"sleeper", 'S', 4194560, 7781},
+                 true},
+        StatCase{Line("a) (b) c", "R", "4194304", "1"), StatFields{"a) (b) c", 'R', 4194304, 1},
+                 true},
+        StatCase{Line("", "S", "0", "0"), StatFields{"", 'S', 0, 0}, true},
+        StatCase{Line("x y", "Z", "4194316", "99"), StatFields{"x y", 'Z', 4194316, 99}, false},
+        StatCase{"2 (kthreadd) S 0 0 0 0 -1 2129984 0 0 0 0 0 0 0 0 20 0 1 0 20 0 0\n",
+                 StatFields{"kthreadd", 'S', 2129984, 20}, false},
+        StatCase{"42 (sleeper) S 1 42 42 0 -1 0 110 0 0 0 3 1 0 0 20 0 1 0", std::nullopt, false},
+        StatCase{Line("sleeper", "S", "nine", "7781"), std::nullopt, false},
+        StatCase{Line("sleeper", "S", "0", "-5"), std::nullopt, false},
+        StatCase{Line("sleeper", "SS", "0", "5"), std::nullopt, false},
+        StatCase{"42 sleeper S 1 42 42 0 -1 0", std::nullopt, false},
+        StatCase{"42 )sleeper( S 1 42 42 0 -1 0", std::nullopt, false},
+        StatCase{"", std::nullopt, false}));
+
+TEST(LastPathComponentTest, KeepsWhatFollowsTheLastSlash) {
+  EXPECT_EQ(LastPathComponent("/usr/bin/sleeper"), "sleeper");
+  EXPECT_EQ(LastPathComponent("sleeper"), "sleeper");
+  EXPECT_EQ(LastPathComponent("dir/"), "");
+}
+
+}  // namespace
+}  // namespace ruvex::linux_proc

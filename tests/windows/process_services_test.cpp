@@ -1,0 +1,52 @@
+// The Win32 process services' own pieces: the name of a tool-help entry, and the open that
+// checks which image a process runs, so that an id given to another program since is not ended.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "sleeper_copies.h"
+#include "win32_processes.h"
+
+namespace ruvex::process_services {
+namespace {
+
+std::u16string U16(const std::wstring& text) { return {text.begin(), text.end()}; }
+
+struct Record {
+  std::wstring units;  // what fills szExeFile from its start; what follows is left as '#'
+  std::size_t nameUnits;
+};
+
+class EntryNameTest : public testing::TestWithParam<Record> {};
+
+TEST_P(EntryNameTest, IsTheUnitsBeforeTheFirstNulOrAllOfThem) {
+  PROCESSENTRY32W entry{};
+  std::fill(std::begin(entry.szExeFile), std::end(entry.szExeFile), L'#');
+  GetParam().units.copy(entry.szExeFile, MAX_PATH);
+  EXPECT_EQ(EntryName(entry), U16(GetParam().units.substr(0, GetParam().nameUnits)));
+}
+
+INSTANTIATE_TEST_SUITE_P(HandFilled, EntryNameTest,
+                         testing::Values(Record{std::wstring(L"notepad.exe\0", 12), 11},
+                                         Record{std::wstring(L"\0", 1), 0},
+                                         Record{std::wstring(L"a\0b.exe\0", 8), 1},
+                                         Record{std::wstring(259, L'x') + L'\0', 259},
+                                         Record{std::wstring(260, L'x'), 260}));
+
+TEST(OpenToTerminateTest, OpensOnlyAProcessThatRunsTheImageOfTheGivenName) {
+  const std::wstring suffix = UniqueSuffix();
+  SleeperCopies copies;
+  const Sleeper& sleeper = copies.Start(L"reused-" + suffix + L".exe");
+
+  // What a snapshot listed under this id before the id was given to the sleeper.
+  EXPECT_FALSE(OpenToTerminate(sleeper.id(), U16(L"earlier-" + suffix + L".exe")));
+  EXPECT_TRUE(sleeper.IsRunning());
+
+  auto process = OpenToTerminate(sleeper.id(), U16(L"REUSED-" + suffix + L".EXE"));
+  ASSERT_TRUE(process);
+  process->EndAtOnce();
+  EXPECT_TRUE(sleeper.EndedWithExitCodeZero());
+}
+
+}  // namespace
+}  // namespace ruvex::process_services
