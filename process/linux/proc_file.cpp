@@ -22,13 +22,15 @@ ProcPath::ProcPath(std::string_view pid, std::string_view file) {
   std::copy(file.begin(), file.end(), out);
 }
 
-std::optional<std::string_view> ReadOnce(int folderFd, const ProcPath& path,
-                                         std::span<char> buffer) {
-  const UniqueFd fd{::openat(folderFd, path.c_str(), O_RDONLY | O_CLOEXEC)};
-  if (!fd) {
+UniqueFd OpenFile(int folderFd, const ProcPath& path) {
+  return UniqueFd{::openat(folderFd, path.c_str(), O_RDONLY | O_CLOEXEC)};
+}
+
+std::optional<std::string_view> ReadOnce(const UniqueFd& file, std::span<char> buffer) {
+  if (!file) {
     return std::nullopt;
   }
-  const ssize_t got = ::read(fd.get(), buffer.data(), buffer.size());
+  const ssize_t got = ::read(file.get(), buffer.data(), buffer.size());
   if (got < 0) {
     return std::nullopt;
   }
@@ -37,7 +39,7 @@ std::optional<std::string_view> ReadOnce(int folderFd, const ProcPath& path,
 
 std::optional<std::string> ReadUpTo(int folderFd, const ProcPath& path, std::size_t limit,
                                     std::size_t chunk) {
-  const UniqueFd fd{::openat(folderFd, path.c_str(), O_RDONLY | O_CLOEXEC)};
+  const UniqueFd fd = OpenFile(folderFd, path);
   if (!fd) {
     return std::nullopt;
   }

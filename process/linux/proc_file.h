@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "unique_fd.h"
+
 namespace ruvex::linux_proc {
 
 // "PID/file", a path relative to an open /proc; or just "file", relative to a /proc/PID folder.
@@ -21,10 +23,11 @@ class ProcPath {
   std::array<char, 64> text_{};
 };
 
-// One read of a file into `buffer`, which procfs fills with the whole of a small file.
-// Nothing when it cannot be opened or read: the process is gone, or may not be looked at.
-std::optional<std::string_view> ReadOnce(int folderFd, const ProcPath& path,
-                                         std::span<char> buffer);
+// The file opened to be read, or no descriptor when the process is gone or may not be looked at.
+UniqueFd OpenFile(int folderFd, const ProcPath& path);
+
+// One read of an open file into `buffer`, which procfs fills with the whole of a small file.
+std::optional<std::string_view> ReadOnce(const UniqueFd& file, std::span<char> buffer);
 
 // The start of a file, up to `limit` bytes, read in pieces of `chunk` until its end or a NUL.
 std::optional<std::string> ReadUpTo(int folderFd, const ProcPath& path, std::size_t limit,

@@ -1,8 +1,8 @@
 // The process services over /proc. The walk lists /proc while it goes, through one descriptor,
-// and reads each process's name from its comm file. Opening a match pins the process through a
-// descriptor of its /proc folder and checks, in its stat, that it is still the program the walk
-// saw and started no later than the snapshot was taken; signals go through that descriptor, so
-// a process id that was reused since is never signalled.
+// and reads the names of the processes it lists from their comm files, a batch at a time. Opening a
+// match pins the process through a descriptor of its /proc folder and checks, in its stat, that it
+// is still the program the walk saw and started no later than the snapshot was taken; signals go
+// through that descriptor, so a process id that was reused since is never signalled.
 #include "process_services.h"
 
 #include <dirent.h>
@@ -17,6 +17,7 @@
 #include <charconv>
 #include <cstddef>
 
+#include "kernel_names.h"
 #include "proc_file.h"
 #include "process_stat.h"
 #include "program_name.h"
@@ -25,12 +26,14 @@
 
 namespace ruvex::process_services {
 
+using linux_proc::ListedProcess;
 using linux_proc::ProcPath;
 using linux_proc::UniqueFd;
 
 namespace {
 
 constexpr std::size_t kMaxNameUnits = 260;  // as many as a Windows snapshot keeps
+constexpr std::size_t kMaxPidDigits = 10;
 
 // Now, in the clock ticks since boot that /proc/PID/stat gives a process's start in.
 std::uint64_t ClockTicksSinceBoot() {
@@ -61,6 +64,7 @@ struct OwnedProcess::Native {
 struct ProcessSnapshot::Native {
   UniqueFd proc{::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
   std::uint64_t takenAt = ClockTicksSinceBoot();
+  linux_proc::KernelNameReader names{proc.get()};
 
   // What getdents64 gave of the listing, and how far the walk has read it.
   alignas(dirent64) std::array<char, 16 * 1024> listing;
@@ -68,19 +72,21 @@ struct ProcessSnapshot::Native {
   std::size_t read = 0;
   bool begun = false;
 
-  // The entry the walk is at.
+  // The processes listed next, with their names, and the one the walk is at.
+  std::array<ListedProcess, linux_proc::KernelNameReader::kBatch> batch;
+  std::size_t batchSize = 0;
+  std::size_t batchNext = 0;
   ProcessId id = 0;
-  std::array<char, 16> pid{};  // its folder's name
   std::string kernelName;
   std::u16string name;
 
-  // Moves `id` and `pid` to the next process listed; false at the end of the listing.
-  bool NextListedProcess() {
+  // The name of the next folder of /proc that is named by a process id; nothing at the end.
+  std::optional<std::string_view> NextProcessFolder() {
     for (;;) {
       if (read == listed) {
         const ssize_t got = ::getdents64(proc.get(), listing.data(), listing.size());
         if (got <= 0) {
-          return false;
+          return std::nullopt;
         }
         listed = static_cast<std::size_t>(got);
         read = 0;
@@ -88,27 +94,46 @@ struct ProcessSnapshot::Native {
       const auto* item = reinterpret_cast<const dirent64*>(listing.data() + read);
       read += item->d_reclen;
       const std::string_view folder{item->d_name};
-      if (const auto listedId = ParseProcessId(folder); listedId && folder.size() < pid.size()) {
-        id = *listedId;
-        *std::copy(folder.begin(), folder.end(), pid.begin()) = '\0';
-        return true;
+      if (ParseProcessId(folder) && folder.size() <= kMaxPidDigits) {
+        return folder;
       }
     }
   }
 
+  // Lists the next batch of processes and reads their names; false at the end of the listing.
+  bool NextBatch() {
+    batchSize = batchNext = 0;
+    while (batchSize < batch.size()) {
+      const auto folder = NextProcessFolder();
+      if (!folder) {
+        break;
+      }
+      batch[batchSize++].SetFolder(*folder);
+    }
+    names.Read(std::span{batch.data(), batchSize});
+    return batchSize > 0;
+  }
+
   std::optional<ProcessEntry> NextEntry() {
-    while (NextListedProcess()) {
-      auto kernel = linux_proc::ReadKernelName(proc.get(), pid.data());
+    for (;;) {
+      if (batchNext == batchSize && !NextBatch()) {
+        return std::nullopt;
+      }
+      const ListedProcess& process = batch[batchNext++];
+      const auto kernel = process.KernelName();
       if (!kernel) {
         continue;  // gone since it was listed
       }
-      kernelName = std::move(*kernel);
-      name = linux_proc::Utf8ToUtf16(linux_proc::CompleteName(proc.get(), pid.data(), kernelName),
-                                     kMaxNameUnits);
+      id = *ParseProcessId(process.Folder());
+      kernelName.assign(*kernel);
+      name = linux_proc::Utf8ToUtf16(
+          linux_proc::CompleteName(proc.get(), process.Folder(), kernelName), kMaxNameUnits);
       return ProcessEntry{id, name};
     }
-    return std::nullopt;
   }
+
+  // The folder of the entry the walk is at.
+  std::string_view Folder() const { return batch[batchNext - 1].Folder(); }
 };
 
 void OwnedProcess::NativeDeleter::operator()(Native* native) const noexcept { delete native; }
@@ -132,6 +157,7 @@ std::optional<ProcessEntry> ProcessSnapshot::First() {
   }
   snapshot.begun = true;
   snapshot.listed = snapshot.read = 0;
+  snapshot.batchSize = snapshot.batchNext = 0;
   return snapshot.NextEntry();
 }
 
@@ -148,14 +174,15 @@ std::optional<OwnedProcess> ProcessSnapshot::Open(const ProcessEntry& entry) {
   if (!snapshot.proc || entry.id != snapshot.id) {
     return std::nullopt;
   }
-  UniqueFd folder{
-      ::openat(snapshot.proc.get(), snapshot.pid.data(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  const ProcPath path{snapshot.Folder(), "."};
+  UniqueFd folder{::openat(snapshot.proc.get(), path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
   if (!folder) {
     return std::nullopt;
   }
   // Read through the pinned folder, stat is this process's for sure, or nothing once it is gone.
   std::array<char, 1024> buffer;
-  const auto line = linux_proc::ReadOnce(folder.get(), ProcPath{"stat"}, buffer);
+  const auto line =
+      linux_proc::ReadOnce(linux_proc::OpenFile(folder.get(), ProcPath{"stat"}), buffer);
   const auto stat = line ? linux_proc::ParseStat(*line) : std::nullopt;
   if (!stat || !linux_proc::IsEndableProgram(*stat) || stat->name != snapshot.kernelName ||
       stat->startTime > snapshot.takenAt) {

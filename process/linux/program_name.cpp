@@ -4,8 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
-
 #include "proc_file.h"
 
 namespace ruvex::linux_proc {
@@ -31,17 +29,6 @@ std::optional<std::string> ReadExeLink(int procFd, std::string_view pid) {
 }
 
 }  // namespace
-
-std::optional<std::string> ReadKernelName(int procFd, std::string_view pid) {
-  // A process's name fits in 15 bytes; a kernel thread's may take up to 63.
-  std::array<char, 80> buffer;
-  auto text = ReadOnce(procFd, ProcPath{pid, "comm"}, buffer);
-  if (!text || !text->ends_with('\n')) {
-    return std::nullopt;
-  }
-  text->remove_suffix(1);
-  return std::string{*text};
-}
 
 std::string CompleteName(int procFd, std::string_view pid, std::string_view kernelName) {
   if (kernelName.size() != kKernelNameBytes) {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,11 +11,8 @@ namespace ruvex::linux_proc {
 
 inline constexpr std::size_t kKernelNameBytes = 15;  // TASK_COMM_LEN less its NUL
 
-// The kernel's name of the process whose folder below the open /proc `procFd` is `pid`, from
-// its comm file; nothing when the process is gone.
-std::optional<std::string> ReadKernelName(int procFd, std::string_view pid);
-
-// The name the kernel's `kernelName` was cut from, when it may have been cut; else that name.
+// The name the kernel's name of the process was cut from, when it may have been cut; else that
+// name. `pid` is the process's folder below the open /proc `procFd`.
 std::string CompleteName(int procFd, std::string_view pid, std::string_view kernelName);
 
 std::string_view LastPathComponent(std::string_view path);
