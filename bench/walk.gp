@@ -11,5 +11,5 @@ set key top left
 set grid
 set xrange [0:*]
 set yrange [0:*]
-plot for [column = 3:6] ARG1 using 2:column with linespoints linewidth 2 pointtype 7 \
+plot for [column = 3:7] ARG1 using 2:column with linespoints linewidth 2 pointtype 7 \
   title columnheader(column)

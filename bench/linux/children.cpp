@@ -99,7 +99,7 @@ Children::Children() {
 Children::~Children() { EndAll(); }
 
 pid_t Children::Start(const std::vector<std::string>& argv, int output,
-                      std::optional<std::size_t> cpu) {
+                      std::optional<std::size_t> cpu, int input) {
   cpu_set_t only;
   CPU_ZERO(&only);
   if (cpu) CPU_SET(*cpu, &only);
@@ -116,7 +116,7 @@ pid_t Children::Start(const std::vector<std::string>& argv, int output,
     if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) ::_exit(127);
     if (cpu && ::sched_setaffinity(0, sizeof only, &only) != 0) ::_exit(127);
     const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-    ::dup2(null, STDIN_FILENO);
+    ::dup2(input >= 0 ? input : null, STDIN_FILENO);
     ::dup2(output >= 0 ? output : null, STDOUT_FILENO);
     ::dup2(null, STDERR_FILENO);
     ::execvp(arguments[0], arguments.data());
@@ -174,6 +174,44 @@ std::vector<pid_t> StartEachSleeper(Children& children, const std::string& progr
   ready.CloseWriteEnd();
   AwaitReadyBytes(ready.read_end(), count);
   return pids;
+}
+
+TalkingChild::TalkingChild(Children& children, const std::vector<std::string>& argv,
+                           std::optional<std::size_t> cpu)
+    : children_(children) {
+  Pipe input;
+  Pipe output;
+  pid_ = children_.Start(argv, output.write_end(), cpu, input.read_end());
+  input_ = ::fcntl(input.write_end(), F_DUPFD_CLOEXEC, 0);
+  output_ = ::fcntl(output.read_end(), F_DUPFD_CLOEXEC, 0);
+}
+
+TalkingChild::~TalkingChild() {
+  children_.Kill(pid_);
+  children_.WaitFor(pid_, Clock::now() + kStartDeadline);
+  ::close(input_);
+  ::close(output_);
+}
+
+void TalkingChild::WriteLine(const std::string& line) const {
+  const std::string text = line + "\n";
+  if (::write(input_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+    Fail("write");
+  }
+}
+
+std::string TalkingChild::ReadLine(Clock::time_point deadline) const {
+  // A byte at a time, so that nothing after the line is taken.
+  std::string line;
+  for (char byte; line.empty() || line.back() != '\n'; line += byte) {
+    pollfd ready{output_, POLLIN, 0};
+    const timespec left = Until(deadline);
+    if (::ppoll(&ready, 1, &left, nullptr) <= 0 || ::read(output_, &byte, 1) != 1) {
+      throw std::runtime_error("a child of the benchmark said nothing");
+    }
+  }
+  line.pop_back();
+  return line;
 }
 
 std::filesystem::path OwnFolder() {

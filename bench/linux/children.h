@@ -31,10 +31,11 @@ class Children {
   Children& operator=(const Children&) = delete;
   ~Children();
 
-  // Starts argv[0], looked up in PATH, with its standard output on `output` (/dev/null when -1)
-  // and its standard input and error on /dev/null; if `cpu` is given, on that CPU alone.
+  // Starts argv[0], looked up in PATH, with its standard output on `output` and its standard
+  // input on `input` (each /dev/null when -1) and its standard error on /dev/null; if `cpu` is
+  // given, on that CPU alone.
   pid_t Start(const std::vector<std::string>& argv, int output = -1,
-              std::optional<std::size_t> cpu = std::nullopt);
+              std::optional<std::size_t> cpu = std::nullopt, int input = -1);
 
   // Reaps `pid`, and tells what it used; nothing if it did not end before `deadline`. Waiting for
   // one id, rather than for any child, costs the same however many children there are.
@@ -56,6 +57,28 @@ void StartSleepers(Children& children, const std::string& program, long count);
 // Starts `count` separate sleepers of `program`, children of this process, and waits until they
 // are all there. Their ids come in the order they were started.
 std::vector<pid_t> StartEachSleeper(Children& children, const std::string& program, long count);
+
+// A child that the benchmark talks with, through pipes to its standard input and output: the
+// way to start a run at a moment of the benchmark's choosing, and to hear what it measured.
+class TalkingChild {
+ public:
+  TalkingChild(Children& children, const std::vector<std::string>& argv,
+               std::optional<std::size_t> cpu = std::nullopt);
+  TalkingChild(const TalkingChild&) = delete;
+  TalkingChild& operator=(const TalkingChild&) = delete;
+  ~TalkingChild();  // ends it, if it still runs, and reaps it
+
+  pid_t pid() const { return pid_; }
+  void WriteLine(const std::string& line) const;
+  // Throws if no whole line comes before the deadline.
+  std::string ReadLine(Clock::time_point deadline) const;
+
+ private:
+  Children& children_;
+  pid_t pid_;
+  int input_;
+  int output_;
+};
 
 // The folder of the running program: the benchmark's programs lie beside each other.
 std::filesystem::path OwnFolder();

@@ -1,15 +1,21 @@
 // Measures ending processes by name on Linux: our kill command against pkill and killall.
 //   walk COUNTS REPS          with COUNT sleepers of the benchmark's own under one name, for each
 //                             COUNT, the CPU time of one run for another name, which matches
-//                             nothing; and of the floor, which only reads what any run must
+//                             nothing; and of the floors, which only list /proc and read each
+//                             process's stat, or its comm, once
 //   kill TOTAL MATCHING REPS  with TOTAL sleepers of which MATCHING bear the name, the time from
-//                             starting one run until this process, their parent, reaped them all,
-//                             and the CPU time of the run's own process
+//                             starting one run until their parent, a fresh one each run, reaped
+//                             them all, and the CPU time of the run's own process; and of the
+//                             floor, where that parent ends them itself by their ids
+//   memory MORE REPS          the peak resident memory of one run that matches nothing, among the
+//                             processes there are and among MORE more
 // Prints one CSV row per run; the first round of runs warms up and is not printed. Each run is
 // kept on one CPU (see MeasuringCpu). The programs it starts lie beside it; pkill and killall
 // come from PATH.
+#include <cstdio>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,6 +30,7 @@ constexpr auto kRunDeadline = std::chrono::seconds(60);
 struct Tool {
   std::string label;
   std::vector<std::string> argv;
+  bool told = false;  // it says "ready" and waits to be told to go
 };
 
 std::string Beside(const char* program) { return OwnFolder() / program; }
@@ -55,7 +62,8 @@ void Walk(const std::vector<long>& counts, int reps) {
       {"ruvex", {Beside("ruvex_bench_kill"), none}},
       {"pkill", {"pkill", "-x", "-i", none}},
       {"killall", {"killall", "-q", "-e", "-I", none}},
-      {"floor", {Beside("ruvex_bench_walk_floor")}},
+      {"stat floor", {Beside("ruvex_bench_walk_floor"), "stat"}},
+      {"comm floor", {Beside("ruvex_bench_walk_floor"), "comm"}},
   };
   std::cout << "processes,listed,tool,rep,cpu_ms\n";
   for (const long count : counts) {
@@ -76,36 +84,55 @@ void Walk(const std::vector<long>& counts, int reps) {
 }
 
 struct KillRun {
-  double ms;      // from the start until the last sleeper was reaped
-  long ended;     // how many of them the tool ended
-  double toolMs;  // the CPU time of the tool's own process
+  double ms;                     // from the start until the last victim was reaped
+  long ended;                    // how many of them ended
+  std::optional<double> toolMs;  // the CPU time of the tool's own process
 };
 
-// One run against a fresh set of sleepers, children of this process. What the tool left, and the
-// tool itself if it hangs, are ended before the next set.
+// One run against a fresh set of victims with a fresh parent (see victims.cpp). A tool that is
+// told when to go (ours, as a press in the running window) starts beforehand and is timed from
+// the word; the others from their start. Without a command, the victims' parent ends them itself.
 KillRun KillOnce(Children& children, const std::string& sleeper, long matching, const Tool& tool) {
-  const std::vector<pid_t> sleepers = StartEachSleeper(children, sleeper, matching);
+  std::vector<std::string> victimsArgv{Beside("ruvex_bench_victims"), sleeper,
+                                       std::to_string(matching)};
+  if (tool.argv.empty()) {
+    victimsArgv.insert(victimsArgv.end(), {"floor", std::to_string(MeasuringCpu())});
+  }
+  const TalkingChild victims{children, victimsArgv};
+  if (victims.ReadLine(Clock::now() + kRunDeadline) != "ready") {
+    throw std::runtime_error("the victims did not start");
+  }
+  std::optional<TalkingChild> told;
+  std::optional<pid_t> run;
+  if (tool.told) {
+    told.emplace(children, tool.argv, MeasuringCpu());
+    if (told->ReadLine(Clock::now() + kRunDeadline) != "ready") {
+      throw std::runtime_error(tool.label + " did not start");
+    }
+    run = told->pid();
+  }
   const Clock::time_point start = Clock::now();
-  const pid_t pid = children.Start(tool.argv, -1, MeasuringCpu());
-  // In the order they were started, which is the order of their ids and so of /proc.
-  long ended = 0;
-  while (ended < matching &&
-         children.WaitFor(sleepers[static_cast<std::size_t>(ended)], start + kRunDeadline)) {
-    ++ended;
+  if (told) {
+    told->WriteLine("go");
+  } else if (tool.argv.empty()) {
+    victims.WriteLine("go");
+  } else {
+    run = children.Start(tool.argv, -1, MeasuringCpu());
   }
-  const Clock::time_point last = Clock::now();
-  for (const pid_t left : sleepers) {
-    children.Kill(left);
+  long reaped = 0;
+  long long lastNanoseconds = 0;
+  const std::string said = victims.ReadLine(Clock::now() + kRunDeadline);
+  if (std::sscanf(said.c_str(), "%ld %lld", &reaped, &lastNanoseconds) != 2) {
+    throw std::runtime_error("the victims' parent said " + said);
   }
-  for (const pid_t left : sleepers) {
-    children.WaitFor(left, Clock::now() + kRunDeadline);
+  const Clock::time_point last{std::chrono::nanoseconds{lastNanoseconds}};
+  std::optional<double> toolMs;
+  if (run) {
+    if (const auto usage = children.WaitFor(*run, Clock::now() + kRunDeadline)) {
+      toolMs = CpuMilliseconds(*usage);
+    }
   }
-  auto toolUsage = children.WaitFor(pid, start + kRunDeadline);
-  if (!toolUsage) {
-    children.Kill(pid);
-    toolUsage = children.WaitFor(pid, Clock::now() + kRunDeadline);
-  }
-  return {Milliseconds(last - start), ended, toolUsage ? CpuMilliseconds(*toolUsage) : 0};
+  return {Milliseconds(last - start), reaped, toolMs};
 }
 
 void Kill(long total, long matching, int reps) {
@@ -115,9 +142,10 @@ void Kill(long total, long matching, int reps) {
   const std::string name = "bkill-" + RandomHex();
   const std::string sleeper = folder.Copy(Beside("ruvex_bench_sleeper"), name);
   const std::vector<Tool> tools{
-      {"ruvex", {Beside("ruvex_bench_kill"), name}},
+      {"ruvex", {Beside("ruvex_bench_kill"), name, "--when-told"}, true},
       {"pkill", {"pkill", "-x", "-i", name}},
       {"killall", {"killall", "-e", "-I", name}},
+      {"floor", {}},
   };
   std::cerr << "kill: " << matching << " of " << total << " processes\n";
   StartSleepers(children, others, total - matching);
@@ -129,14 +157,46 @@ void Kill(long total, long matching, int reps) {
       // A run that left some is no time to rank: its time stays empty.
       std::cout << tool.label << ',' << rep << ',';
       if (run.ended == matching) std::cout << run.ms;
-      std::cout << ',' << run.ended << ',' << run.toolMs << '\n';
+      std::cout << ',' << run.ended << ',';
+      if (run.toolMs) std::cout << *run.toolMs;
+      std::cout << '\n';
+    }
+  }
+}
+
+// The peak resident memory of one run of each tool for a name that matches nothing, among the
+// processes there are and among `more` processes more.
+void Memory(long more, int reps) {
+  Children children;
+  const TempFolder folder;
+  const std::string sleeper = folder.Copy(Beside("ruvex_bench_sleeper"), "bench-" + RandomHex());
+  const std::string none = "bnone-" + RandomHex();
+  const std::vector<Tool> tools{
+      {"ruvex", {Beside("ruvex_bench_kill"), none}},
+      {"pkill", {"pkill", "-x", "-i", none}},
+      {"killall", {"killall", "-q", "-e", "-I", none}},
+  };
+  std::cout << "more,tool,rep,peak_kib\n";
+  for (const long extra : {0L, more}) {
+    std::cerr << "memory: " << extra << " processes more\n";
+    if (extra > 0) StartSleepers(children, sleeper, extra);
+    for (int rep = -1; rep < reps; ++rep) {
+      for (const Tool& tool : InTurn(tools, static_cast<std::size_t>(rep + 1))) {
+        const pid_t pid = children.Start(tool.argv, -1, MeasuringCpu());
+        const auto usage = children.WaitFor(pid, Clock::now() + kRunDeadline);
+        if (!usage) throw std::runtime_error(tool.label + " did not finish");
+        if (rep >= 0) {
+          std::cout << extra << ',' << tool.label << ',' << rep << ',' << usage->ru_maxrss << '\n';
+        }
+      }
     }
   }
 }
 
 int Usage() {
   std::cerr << "usage: ruvex_bench_processes walk COUNTS REPS\n"
-               "       ruvex_bench_processes kill TOTAL MATCHING REPS\n";
+               "       ruvex_bench_processes kill TOTAL MATCHING REPS\n"
+               "       ruvex_bench_processes memory MORE REPS\n";
   return 2;
 }
 
@@ -151,6 +211,8 @@ int main(int argc, char** argv) {
       Walk(ParseCounts(args[1]), static_cast<int>(ParseCount(args[2])));
     } else if (args.size() == 4 && args[0] == "kill") {
       Kill(ParseCount(args[1]), ParseCount(args[2]), static_cast<int>(ParseCount(args[3])));
+    } else if (args.size() == 3 && args[0] == "memory") {
+      Memory(ParseCount(args[1]), static_cast<int>(ParseCount(args[2])));
     } else {
       return Usage();
     }
