@@ -45,26 +45,30 @@ long CountListed() {
   return count;
 }
 
-// The CPU time of one run of the tool.
-double RunOnce(Children& children, const Tool& tool) {
+// What one run of the tool used.
+rusage RunOnce(Children& children, const Tool& tool) {
   const pid_t pid = children.Start(tool.argv, -1, MeasuringCpu());
   const auto usage = children.WaitFor(pid, Clock::now() + kRunDeadline);
   if (!usage) throw std::runtime_error(tool.label + " did not finish");
-  return CpuMilliseconds(*usage);
+  return *usage;
+}
+
+// Ruvex and its peers, each run once for `name`.
+std::vector<Tool> ByName(const std::string& name) {
+  return {
+      {"ruvex", {Beside("ruvex_bench_kill"), name}},
+      {"pkill", {"pkill", "-x", "-i", name}},
+      {"killall", {"killall", "-q", "-e", "-I", name}},
+  };
 }
 
 void Walk(const std::vector<long>& counts, int reps) {
   Children children;
   const TempFolder folder;
   const std::string sleeper = folder.Copy(Beside("ruvex_bench_sleeper"), "bench-" + RandomHex());
-  const std::string none = "bnone-" + RandomHex();
-  const std::vector<Tool> tools{
-      {"ruvex", {Beside("ruvex_bench_kill"), none}},
-      {"pkill", {"pkill", "-x", "-i", none}},
-      {"killall", {"killall", "-q", "-e", "-I", none}},
-      {"stat floor", {Beside("ruvex_bench_walk_floor"), "stat"}},
-      {"comm floor", {Beside("ruvex_bench_walk_floor"), "comm"}},
-  };
+  std::vector<Tool> tools = ByName("bnone-" + RandomHex());
+  tools.push_back({"stat floor", {Beside("ruvex_bench_walk_floor"), "stat"}});
+  tools.push_back({"comm floor", {Beside("ruvex_bench_walk_floor"), "comm"}});
   std::cout << "processes,listed,tool,rep,cpu_ms\n";
   for (const long count : counts) {
     std::cerr << "walk: " << count << " processes\n";
@@ -72,7 +76,7 @@ void Walk(const std::vector<long>& counts, int reps) {
     for (int rep = -1; rep < reps; ++rep) {
       for (const Tool& tool : InTurn(tools, static_cast<std::size_t>(rep + 1))) {
         const long listed = CountListed();
-        const double ms = RunOnce(children, tool);
+        const double ms = CpuMilliseconds(RunOnce(children, tool));
         if (rep >= 0) {
           std::cout << count << ',' << listed << ',' << tool.label << ',' << rep << ',' << ms
                     << '\n';
@@ -170,23 +174,16 @@ void Memory(long more, int reps) {
   Children children;
   const TempFolder folder;
   const std::string sleeper = folder.Copy(Beside("ruvex_bench_sleeper"), "bench-" + RandomHex());
-  const std::string none = "bnone-" + RandomHex();
-  const std::vector<Tool> tools{
-      {"ruvex", {Beside("ruvex_bench_kill"), none}},
-      {"pkill", {"pkill", "-x", "-i", none}},
-      {"killall", {"killall", "-q", "-e", "-I", none}},
-  };
+  const std::vector<Tool> tools = ByName("bnone-" + RandomHex());
   std::cout << "more,tool,rep,peak_kib\n";
   for (const long extra : {0L, more}) {
     std::cerr << "memory: " << extra << " processes more\n";
     if (extra > 0) StartSleepers(children, sleeper, extra);
     for (int rep = -1; rep < reps; ++rep) {
       for (const Tool& tool : InTurn(tools, static_cast<std::size_t>(rep + 1))) {
-        const pid_t pid = children.Start(tool.argv, -1, MeasuringCpu());
-        const auto usage = children.WaitFor(pid, Clock::now() + kRunDeadline);
-        if (!usage) throw std::runtime_error(tool.label + " did not finish");
+        const rusage usage = RunOnce(children, tool);
         if (rep >= 0) {
-          std::cout << extra << ',' << tool.label << ',' << rep << ',' << usage->ru_maxrss << '\n';
+          std::cout << extra << ',' << tool.label << ',' << rep << ',' << usage.ru_maxrss << '\n';
         }
       }
     }
