@@ -1,6 +1,7 @@
-// Any bytes as a process's name and as its /proc/PID/stat line. Decoding never fails and gives
-// well-formed UTF-16 (ill-formed input becomes U+FFFD, never a lone surrogate); a limit keeps a
-// prefix of that, and valid UTF-8 decodes exactly. A stat line's name is what lies between its
+// Any bytes as a process's name and as its /proc/PID/stat line. Decoding never fails; its only
+// lone surrogates are U+DC80 to U+DCFF, one for each byte outside a well-formed sequence, so the
+// bytes can be had back from it exactly: different names stay different. A limit keeps a prefix
+// of the decoding, and valid UTF-8 decodes exactly. A stat line's name is what lies between its
 // first "(" and its last ")", whatever bytes the name holds. Anything else aborts, as does any
 // sanitizer report.
 #include <cstddef>
@@ -30,26 +31,6 @@ void Require(bool holds, const char* what) {
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
-// Every surrogate is half of a pair, high then low.
-bool IsWellFormed(std::u16string_view units) {
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    if (IsHighSurrogate(units[i]) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {
-      ++i;
-    } else if (IsHighSurrogate(units[i]) || IsLowSurrogate(units[i])) {
-      return false;
-    }
-  }
-  return true;
-}
-
-void CheckDecoding(std::string_view bytes, std::size_t limit) {
-  const std::u16string whole = Utf8ToUtf16(bytes, kUnlimited);
-  Require(IsWellFormed(whole), "the decoding is well-formed UTF-16");
-  Require(whole.size() <= bytes.size(), "no byte gives more than one unit");
-  Require(Utf8ToUtf16(bytes, limit) == std::u16string_view(whole).substr(0, limit),
-          "a limit keeps the first units of the whole decoding");
-}
-
 // Written here, apart from the decoder, to have an answer to compare it with.
 void AppendUtf8(char32_t codePoint, std::string& out) {
   const auto put = [&out](char32_t bits) { out += static_cast<char>(bits); };
@@ -68,6 +49,33 @@ void AppendUtf8(char32_t codePoint, std::string& out) {
     put(0x80 | (codePoint >> 6 & 0x3F));
     put(0x80 | (codePoint & 0x3F));
   }
+}
+
+// The bytes a decoding came from: a pair or a lone unit as UTF-8, U+DCXY as the byte 0xXY.
+// Anything else a decoding must not hold aborts.
+std::string BytesOf(std::u16string_view units) {
+  std::string bytes;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    if (IsHighSurrogate(units[i])) {
+      Require(i + 1 < units.size() && IsLowSurrogate(units[i + 1]), "a high surrogate is paired");
+      AppendUtf8(0x10000 + ((char32_t{units[i]} - 0xD800) << 10) + (units[i + 1] - 0xDC00), bytes);
+      ++i;
+    } else if (IsLowSurrogate(units[i])) {
+      Require(units[i] >= 0xDC80 && units[i] <= 0xDCFF, "a lone surrogate stands for one byte");
+      bytes += static_cast<char>(units[i] - 0xDC00);
+    } else {
+      AppendUtf8(units[i], bytes);
+    }
+  }
+  return bytes;
+}
+
+void CheckDecoding(std::string_view bytes, std::size_t limit) {
+  const std::u16string whole = Utf8ToUtf16(bytes, kUnlimited);
+  Require(BytesOf(whole) == bytes, "the bytes can be had back from the decoding");
+  Require(whole.size() <= bytes.size(), "no byte gives more than one unit");
+  Require(Utf8ToUtf16(bytes, limit) == std::u16string_view(whole).substr(0, limit),
+          "a limit keeps the first units of the whole decoding");
 }
 
 void AppendUtf16(char32_t codePoint, std::u16string& out) {

@@ -20,7 +20,7 @@ void KillProcessesByName(std::u16string targetName) {
   {
     const ProcessId ownId = CurrentProcessId();
     std::u16string lowerName;
-    ProcessSnapshot snapshot;
+    ProcessSnapshot snapshot{targetName};
     for (auto entry = snapshot.First(); entry; entry = snapshot.Next()) {
       lowerName.assign(entry->name);
       LowerCase(lowerName);

@@ -47,7 +47,10 @@ class ProcessSnapshot {
   struct NativeDeleter {
     void operator()(Native* native) const noexcept;
   };
-  ProcessSnapshot();  // takes it
+  // Takes it. The names it gives are whole wherever they could equal `lowerTarget`, the lowered
+  // name the walk looks for; another may be given cut short, ended by a unit no name holds,
+  // where finding the whole of it costs work that could not change the outcome.
+  explicit ProcessSnapshot(std::u16string_view lowerTarget);
 
   // The first (next) entry; nothing after the last one, or when no snapshot could be taken.
   std::optional<ProcessEntry> First();

@@ -1,5 +1,6 @@
 // The simple lower-case mapping of glibc's C.UTF-8 locale, the platform's closest to the one
-// Windows applies. No global setlocale: the program's locale stays as it is.
+// Windows applies, character by character: a surrogate pair as the code point it encodes. No
+// global setlocale: the program's locale stays as it is.
 #include <locale.h>
 #include <wctype.h>
 
@@ -23,15 +24,14 @@ class LowerCaseMapping {
     }
   }
 
-  char16_t Lower(char16_t unit) const {
-    if (unit < 0x80) {
-      return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
+  char32_t Lower(char32_t character) const {
+    if (character < 0x80) {
+      return character >= U'A' && character <= U'Z' ? character + (U'a' - U'A') : character;
     }
     if (locale_ == locale_t{}) {
-      return unit;  // no locale could be made: ASCII is all that can be lowered
+      return character;  // no locale could be made: ASCII is all that can be lowered
     }
-    const wint_t lower = ::towlower_l(unit, locale_);
-    return lower <= 0xFFFF ? static_cast<char16_t>(lower) : unit;
+    return static_cast<char32_t>(::towlower_l(static_cast<wint_t>(character), locale_));
   }
 
  private:
@@ -42,8 +42,24 @@ class LowerCaseMapping {
 
 void LowerCase(std::u16string& text) {
   static const LowerCaseMapping mapping;
-  for (char16_t& unit : text) {
-    unit = mapping.Lower(unit);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    const bool pair = unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() &&
+                      text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+    if (!pair) {
+      // A lone surrogate stays as it is, as a character that has no case.
+      const char32_t lower = unit >= 0xD800 && unit <= 0xDFFF ? unit : mapping.Lower(unit);
+      text[i] = lower <= 0xFFFF ? static_cast<char16_t>(lower) : unit;
+      continue;
+    }
+    // A letter beyond the BMP, as the code point the pair encodes; its lower case is one too.
+    const char32_t character = 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+    const char32_t lower = mapping.Lower(character);
+    if (lower >= 0x10000) {
+      text[i] = static_cast<char16_t>(0xD800 + ((lower - 0x10000) >> 10));
+      text[i + 1] = static_cast<char16_t>(0xDC00 + ((lower - 0x10000) & 0x3FF));
+    }
+    ++i;
   }
 }
 

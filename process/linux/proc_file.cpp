@@ -38,7 +38,7 @@ std::optional<std::string_view> ReadOnce(const UniqueFd& file, std::span<char> b
 }
 
 std::optional<std::string> ReadUpTo(int folderFd, const ProcPath& path, std::size_t limit,
-                                    std::size_t chunk) {
+                                    std::size_t chunk, int nulls) {
   const UniqueFd fd = OpenFile(folderFd, path);
   if (!fd) {
     return std::nullopt;
@@ -54,7 +54,9 @@ std::optional<std::string> ReadUpTo(int folderFd, const ProcPath& path, std::siz
     // procfs marks the end by a short read.
     const bool shortRead = static_cast<std::size_t>(got) < text.size() - start;
     text.resize(start + static_cast<std::size_t>(got));
-    if (shortRead || text.find('\0', start) != std::string::npos) {
+    nulls -=
+        static_cast<int>(std::count(text.begin() + static_cast<long>(start), text.end(), '\0'));
+    if (shortRead || nulls <= 0) {
       break;
     }
   }

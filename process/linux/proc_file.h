@@ -29,8 +29,9 @@ UniqueFd OpenFile(int folderFd, const ProcPath& path);
 // One read of an open file into `buffer`, which procfs fills with the whole of a small file.
 std::optional<std::string_view> ReadOnce(const UniqueFd& file, std::span<char> buffer);
 
-// The start of a file, up to `limit` bytes, read in pieces of `chunk` until its end or a NUL.
+// The start of a file, up to `limit` bytes, read in pieces of `chunk` until its end or until it
+// holds `nulls` NUL bytes.
 std::optional<std::string> ReadUpTo(int folderFd, const ProcPath& path, std::size_t limit,
-                                    std::size_t chunk);
+                                    std::size_t chunk, int nulls);
 
 }  // namespace ruvex::linux_proc

@@ -34,6 +34,7 @@ namespace {
 
 constexpr std::size_t kMaxNameUnits = 260;  // as many as a Windows snapshot keeps
 constexpr std::size_t kMaxPidDigits = 10;
+constexpr char16_t kRestUnknown = u'\xDC00';  // a lone surrogate that no decoded byte gives
 
 // Now, in the clock ticks since boot that /proc/PID/stat gives a process's start in.
 std::uint64_t ClockTicksSinceBoot() {
@@ -62,6 +63,9 @@ struct OwnedProcess::Native {
 };
 
 struct ProcessSnapshot::Native {
+  explicit Native(std::u16string_view target) : lowerTarget(target) {}
+
+  std::u16string lowerTarget;
   UniqueFd proc{::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
   std::uint64_t takenAt = ClockTicksSinceBoot();
   linux_proc::KernelNameReader names{proc.get()};
@@ -126,10 +130,38 @@ struct ProcessSnapshot::Native {
       }
       id = *ParseProcessId(process.Folder());
       kernelName.assign(*kernel);
-      name = linux_proc::Utf8ToUtf16(
-          linux_proc::CompleteName(proc.get(), process.Folder(), kernelName), kMaxNameUnits);
+      name = NameOf(process.Folder(), kernelName);
       return ProcessEntry{id, name};
     }
+  }
+
+  // The name of a process whose kernel's name is `kernel`. Fifteen bytes may have been cut from
+  // a longer name; completing it reads files of the process, and reading its arguments waits
+  // for its memory's lock, which a process stuck in a page fault (a hung FUSE mount) holds. So
+  // it is completed only when those bytes could begin the target; else, or when it cannot be
+  // completed, the rest of it is unknown and it ends in kRestUnknown, which no name holds.
+  std::u16string NameOf(std::string_view folder, const std::string& kernel) const {
+    std::u16string decoded = linux_proc::Utf8ToUtf16(kernel, kMaxNameUnits);
+    if (kernel.size() != linux_proc::kKernelNameBytes) {
+      return decoded;
+    }
+    if (CouldBeginTarget(decoded)) {
+      if (const auto whole = linux_proc::CompleteCutName(proc.get(), folder, kernel)) {
+        return linux_proc::Utf8ToUtf16(*whole, kMaxNameUnits);
+      }
+    }
+    decoded.push_back(kRestUnknown);
+    return decoded;
+  }
+
+  bool CouldBeginTarget(std::u16string start) const {
+    // The cut may have split the last character: leave out the bytes of it that it kept.
+    for (int bytes = 0; bytes < 3 && !start.empty() && linux_proc::IsUndecodableByte(start.back());
+         ++bytes) {
+      start.pop_back();
+    }
+    LowerCase(start);
+    return std::u16string_view{lowerTarget}.starts_with(start);
   }
 
   // The folder of the entry the walk is at.
@@ -145,7 +177,8 @@ void OwnedProcess::EndAtOnce() {
 
 void ProcessSnapshot::NativeDeleter::operator()(Native* native) const noexcept { delete native; }
 
-ProcessSnapshot::ProcessSnapshot() : native_(new Native) {}
+ProcessSnapshot::ProcessSnapshot(std::u16string_view lowerTarget)
+    : native_(new Native{lowerTarget}) {}
 
 std::optional<ProcessEntry> ProcessSnapshot::First() {
   Native& snapshot = *native_;

@@ -11,6 +11,7 @@ constexpr std::uint64_t kKernelThreadFlag = 0x00200000;  // PF_KTHREAD
 // The stat fields that follow the name, by their numbers in proc(5).
 constexpr int kStateField = 3;
 constexpr int kFlagsField = 9;
+constexpr int kThreadsField = 20;
 constexpr int kStartTimeField = 22;
 
 bool ParseNumber(std::string_view token, std::uint64_t& number) {
@@ -26,7 +27,7 @@ std::optional<StatFields> ParseStat(std::string_view line) {
   if (open == std::string_view::npos || close == std::string_view::npos || close < open) {
     return std::nullopt;
   }
-  StatFields fields{line.substr(open + 1, close - open - 1), '\0', 0, 0};
+  StatFields fields{line.substr(open + 1, close - open - 1), '\0', 0, 0, 0};
   std::string_view rest = line.substr(close + 1);
   for (int field = kStateField; field <= kStartTimeField; ++field) {
     if (!rest.starts_with(' ') || rest.size() < 2) {
@@ -42,6 +43,7 @@ std::optional<StatFields> ParseStat(std::string_view line) {
       }
       fields.state = token.front();
     } else if ((field == kFlagsField && !ParseNumber(token, fields.flags)) ||
+               (field == kThreadsField && !ParseNumber(token, fields.threads)) ||
                (field == kStartTimeField && !ParseNumber(token, fields.startTime))) {
       return std::nullopt;
     }
@@ -50,7 +52,8 @@ std::optional<StatFields> ParseStat(std::string_view line) {
 }
 
 bool IsEndableProgram(const StatFields& fields) {
-  const bool zombie = fields.state == 'Z' || fields.state == 'X' || fields.state == 'x';
+  const bool dead = fields.state == 'Z' || fields.state == 'X' || fields.state == 'x';
+  const bool zombie = dead && fields.threads <= 1;
   return !zombie && (fields.flags & kKernelThreadFlag) == 0;
 }
 

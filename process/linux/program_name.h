@@ -1,9 +1,15 @@
 // How a Linux process's executable name is found: the file name it was started from, as system
-// monitors show it. The kernel keeps that name cut to 15 bytes; a cut name is completed from
-// argv[0] or from the executable link when one of them begins with it.
+// monitors show it. The kernel keeps that name cut to 15 bytes (comm); a cut name is completed
+// from the places that may hold the whole of it:
+//   - the executable link's file name, when it begins with the cut: argv[0] may be a title
+//     that the program wrote over it, or a name it was started under by `exec -a`;
+//   - else the first of the first few arguments whose last path component begins with it: a
+//     script's path follows its interpreter and the interpreter's one optional argument, and
+//     Wine gives its programs a Windows argv[0], split at "\" as well as "/".
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,10 +17,12 @@ namespace ruvex::linux_proc {
 
 inline constexpr std::size_t kKernelNameBytes = 15;  // TASK_COMM_LEN less its NUL
 
-// The name the kernel's name of the process was cut from, when it may have been cut; else that
-// name. `pid` is the process's folder below the open /proc `procFd`.
-std::string CompleteName(int procFd, std::string_view pid, std::string_view kernelName);
+// The name that the kernel's name `cut` of a process was cut from, when the places above hold
+// it; nothing when they do not, and the rest of the name is unknown. `pid` is the process's
+// folder below the open /proc `procFd`.
+std::optional<std::string> CompleteCutName(int procFd, std::string_view pid, std::string_view cut);
 
-std::string_view LastPathComponent(std::string_view path);
+// What follows the last "/" of a path, or the last "\" too when `windowsToo`.
+std::string_view LastPathComponent(std::string_view path, bool windowsToo = false);
 
 }  // namespace ruvex::linux_proc

@@ -5,7 +5,8 @@
 namespace ruvex::linux_proc {
 namespace {
 
-constexpr char16_t kReplacement = u'\uFFFD';
+// An ill-formed byte 0xXY stands as the lone surrogate U+DCXY, which no well-formed text holds.
+char16_t Undecodable(std::uint8_t byte) { return static_cast<char16_t>(0xDC00 + byte); }
 
 struct LeadByte {
   int length;  // 0 when the byte cannot start a sequence
@@ -65,10 +66,11 @@ std::u16string Utf8ToUtf16(std::string_view bytes, std::size_t maxUnits) {
     }
     if (kind.length > 0 && taken == static_cast<std::size_t>(kind.length)) {
       Append(out, codePoint);
+      i += taken;
     } else {
-      out.push_back(kReplacement);
+      out.push_back(Undecodable(lead));
+      ++i;  // the bytes after it are decoded on their own
     }
-    i += taken;
   }
   if (out.size() > maxUnits) {
     out.resize(maxUnits);  // a surrogate pair straddled the limit

@@ -109,7 +109,8 @@ struct ProcessSnapshot::Native {
 
 void ProcessSnapshot::NativeDeleter::operator()(Native* native) const noexcept { delete native; }
 
-ProcessSnapshot::ProcessSnapshot() : native_(new Native) {}
+// Every tool-help entry holds its whole name: there is nothing to spare.
+ProcessSnapshot::ProcessSnapshot(std::u16string_view /*lowerTarget*/) : native_(new Native) {}
 
 std::optional<ProcessEntry> ProcessSnapshot::First() {
   native_->entry.dwSize = sizeof native_->entry;

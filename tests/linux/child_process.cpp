@@ -102,7 +102,14 @@ ChildProcess::ChildProcess(const std::string& path, std::vector<std::string> arg
     pid_ = -1;
     throw std::runtime_error("cannot start " + path);
   }
-  if (!WaitForKernelName(pid_, std::filesystem::path(path).filename())) {
+  // The kernel names the process after its new program before the program's arguments are
+  // in place: a script's name could not be completed from them yet. A test may end it before.
+  const auto hasArguments = [this] {
+    std::ifstream file("/proc/" + std::to_string(pid_) + "/cmdline");
+    return file.peek() != std::ifstream::traits_type::eof() || !IsRunning();
+  };
+  if (!WaitForKernelName(pid_, std::filesystem::path(path).filename()) ||
+      !WaitUntil(hasArguments)) {
     throw std::runtime_error("the child never ran " + path);
   }
 }
@@ -159,6 +166,16 @@ std::string KernelName(pid_t pid) {
 bool WaitForKernelName(pid_t pid, const std::string& fileName) {
   const std::string expected = fileName.substr(0, 15);
   return WaitUntil([&] { return KernelName(pid) == expected; });
+}
+
+bool WaitForState(pid_t pid, char state) {
+  return WaitUntil([&] {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(file, line);
+    const auto close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == state;
+  });
 }
 
 int OpenDescriptorCount() {

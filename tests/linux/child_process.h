@@ -32,7 +32,8 @@ class TempFolder {
 };
 
 // A child process, running once the constructor returns: its program has been executed, so
-// /proc already shows it under its own name. Killed and reaped at the end if still there.
+// /proc already shows it under its own name and with its arguments. Killed and reaped at the end if
+// still there.
 class ChildProcess {
  public:
   // `arguments` starts with argv[0]. With `withInput`, the child's standard input is a pipe
@@ -67,6 +68,9 @@ std::string KernelName(pid_t pid);
 
 // Waits until the process's kernel name is the first 15 bytes of `fileName`.
 bool WaitForKernelName(pid_t pid, const std::string& fileName);
+
+// Waits until /proc/PID/stat shows the process in `state`.
+bool WaitForState(pid_t pid, char state);
 
 int OpenDescriptorCount();
 

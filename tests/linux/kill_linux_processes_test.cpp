@@ -149,6 +149,129 @@ TEST(KillLinuxProcessesTest, AScriptMatchesByItsOwnFileName) {
   EXPECT_TRUE(script.WasKilled());
 }
 
+// How a process of a name cut at 15 bytes is named: the cases where argv[0] or the kernel's name
+// alone would name it wrongly. "@" in a name stands for a suffix no other program has.
+struct NameRuleCase {
+  const char* what;
+  const char* file;    // the file it runs: a copy of a sleeper, or a script when `script` is set
+  const char* script;  // the script's text
+  std::vector<const char*> arguments;  // from argv[0]; none: the file's path alone
+  const char* comm;                    // the kernel's name it takes for itself, if any
+  std::vector<const char*> spare;      // typed names that must end nothing
+  const char* ends;                    // then the typed name that ends it, if any
+};
+
+void PrintTo(const NameRuleCase& c, std::ostream* out) { *out << c.what; }
+
+class NameRuleTest : public testing::TestWithParam<NameRuleCase> {};
+
+TEST_P(NameRuleTest, EndsAProcessByTheNameOfItsFileAndNotByACutOrATitle) {
+  const NameRuleCase& c = GetParam();
+  const std::string suffix = UniqueSuffix();
+  const auto named = [&](std::string text) {
+    if (const auto at = text.find('@'); at != std::string::npos) text.replace(at, 1, suffix);
+    return text;
+  };
+  TempFolder folder;
+  const std::string path =
+      c.script != nullptr
+          ? folder.Write(named(c.file), c.script)
+          : folder.Copy(testing_support::OwnFolder() + "/ruvex_test_linux_sleeper", named(c.file));
+  std::vector<std::string> arguments{path};
+  if (!c.arguments.empty()) {
+    arguments.clear();
+    for (const char* argument : c.arguments)
+      arguments.push_back(named(argument));
+  }
+  ChildProcess process(path, arguments, c.script != nullptr || c.comm != nullptr);
+  if (c.comm != nullptr) {
+    process.WriteLine("go");
+    ASSERT_TRUE(testing_support::WaitForKernelName(process.pid(), named(c.comm)));
+  }
+
+  for (const char* typed : c.spare) {
+    Kill(named(typed));
+    EXPECT_TRUE(process.IsRunning()) << "typed " << named(typed);
+  }
+  if (c.ends != nullptr) {
+    Kill(named(c.ends));
+    EXPECT_TRUE(process.WasKilled()) << "typed " << named(c.ends);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Linux, NameRuleTest,
+    testing::Values(
+        NameRuleCase{"a shell script with a long name, its interpreter given an argument",
+                     "nightly-report-@.sh",
+                     "#!/bin/sh -e\nread line\n",
+                     {},
+                     nullptr,
+                     {"nightly-report-"},
+                     "nightly-report-@.sh"},
+        NameRuleCase{"a Python script with a long name",
+                     "nightly-report-@.py",
+                     "#!/usr/bin/python3 -S\nimport sys\nsys.stdin.read()\n",
+                     {},
+                     nullptr,
+                     {"nightly-report-"},
+                     "NIGHTLY-report-@.py"},
+        NameRuleCase{"a program that wrote a title over its argv[0]",
+                     "title-@-worker-daemon",
+                     nullptr,
+                     {"title-@-worker-daemon: idle"},
+                     nullptr,
+                     {"title-@-worker-daemon: idle", "title-@-wor"},
+                     "title-@-worker-daemon"},
+        NameRuleCase{"a 15-byte program started under a longer name",
+                     "f-@-abc.bin",
+                     nullptr,
+                     {"f-@-abc.bin-fake"},
+                     nullptr,
+                     {"f-@-abc.bin-fake"},
+                     "f-@-abc.bin"},
+        NameRuleCase{"a Wine program, named by its Windows argv[0]",
+                     "wine-loader-@",
+                     nullptr,
+                     {"C:\\apps\\w-@-long-name.exe", "--comm=w-@-long-na"},
+                     "w-@-long-na",
+                     {"w-@-long-na", "wine-loader-@"},
+                     "w-@-long-name.exe"},
+        NameRuleCase{"a cut name that nothing completes is no 15-byte name",
+                     "plain-@",
+                     nullptr,
+                     {"plain-@", "--comm=uncut-@-abc"},
+                     "uncut-@-abc",
+                     {"uncut-@-abc", "plain-@"},
+                     nullptr}));
+
+TEST(KillLinuxProcessesTest, UndecodableBytesKeepNamesApart) {
+  const std::string stem = "tool-" + UniqueSuffix() + "-";
+  Sleepers sleepers;
+  ChildProcess& ff = sleepers.Start(stem + "\xFF");
+  ChildProcess& fe = sleepers.Start(stem + "\xFE");
+  ChildProcess& replacement = sleepers.Start(stem + "\xEF\xBF\xBD");  // a real U+FFFD
+
+  Kill(stem + "\xEF\xBF\xBD");
+
+  EXPECT_TRUE(replacement.WasKilled());
+  EXPECT_TRUE(ff.IsRunning());
+  EXPECT_TRUE(fe.IsRunning());
+}
+
+TEST(KillLinuxProcessesTest, AProcessWhoseMainThreadEndedIsStillEnded) {
+  const std::string name = "thread-" + UniqueSuffix() + ".bin";
+  TempFolder folder;
+  const std::string path =
+      folder.Copy(testing_support::OwnFolder() + "/ruvex_test_linux_sleeper", name);
+  ChildProcess process(path, {path, "--main-thread-ends"}, true);
+  process.WriteLine("go");
+  ASSERT_TRUE(testing_support::WaitForState(process.pid(), 'Z')) << "its main thread ends";
+
+  Kill(name);
+  EXPECT_TRUE(process.WasKilled());
+}
+
 // The test runner, when run as root, starts a process of another user under this name before
 // the test starts: a match that may not be signalled.
 TEST(KillLinuxProcessesTest, AMatchThatMayNotBeSignalledIsSkippedAndLaterOnesEnd) {

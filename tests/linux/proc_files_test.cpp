@@ -11,9 +11,9 @@ namespace {
 
 // A stat line as the kernel writes it, up to its 24th field.
 std::string Line(const std::string& name, const std::string& state, const std::string& flags,
-                 const std::string& startTime) {
-  return "42 (" + name + ") " + state + " 1 42 42 0 -1 " + flags + " 110 0 0 0 3 1 0 0 20 0 1 0 " +
-         startTime + " 2347008 1\n";
+                 const std::string& startTime, const std::string& threads = "1") {
+  return "42 (" + name + ") " + state + " 1 42 42 0 -1 " + flags + " 110 0 0 0 3 1 0 0 20 0 " +
+         threads + " 0 " + startTime + " 2347008 1\n";
 }
 
 struct StatCase {
@@ -34,6 +34,7 @@ TEST_P(ParseStatTest, FindsTheNameBetweenTheFirstAndLastParenthesis) {
     EXPECT_EQ(fields->name, c.fields->name);
     EXPECT_EQ(fields->state, c.fields->state);
     EXPECT_EQ(fields->flags, c.fields->flags);
+    EXPECT_EQ(fields->threads, c.fields->threads);
     EXPECT_EQ(fields->startTime, c.fields->startTime);
     EXPECT_EQ(IsEndableProgram(*fields), c.endable);
   }
@@ -42,14 +43,17 @@ TEST_P(ParseStatTest, FindsTheNameBetweenTheFirstAndLastParenthesis) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ParseStatTest,
     testing::Values(
-        StatCase{Line("sleeper", "S", "4194560", "7781"), StatFields{"sleeper", 'S', 4194560, 7781},
+        StatCase{Line("sleeper", "S", "4194560", "7781"),
+                 StatFields{"sleeper", 'S', 4194560, 1, 7781}, true},
+        StatCase{Line("a) (b) c", "R", "4194304", "1"), StatFields{"a) (b) c", 'R', 4194304, 1, 1},
                  true},
-        StatCase{Line("a) (b) c", "R", "4194304", "1"), StatFields{"a) (b) c", 'R', 4194304, 1},
+        StatCase{Line("", "S", "0", "0"), StatFields{"", 'S', 0, 1, 0}, true},
+        StatCase{Line("x y", "Z", "4194316", "99"), StatFields{"x y", 'Z', 4194316, 1, 99}, false},
+        // A main thread that ended while another thread runs on.
+        StatCase{Line("x y", "Z", "4194316", "99", "2"), StatFields{"x y", 'Z', 4194316, 2, 99},
                  true},
-        StatCase{Line("", "S", "0", "0"), StatFields{"", 'S', 0, 0}, true},
-        StatCase{Line("x y", "Z", "4194316", "99"), StatFields{"x y", 'Z', 4194316, 99}, false},
         StatCase{"2 (kthreadd) S 0 0 0 0 -1 2129984 0 0 0 0 0 0 0 0 20 0 1 0 20 0 0\n",
-                 StatFields{"kthreadd", 'S', 2129984, 20}, false},
+                 StatFields{"kthreadd", 'S', 2129984, 1, 20}, false},
         StatCase{"42 (sleeper) S 1 42 42 0 -1 0 110 0 0 0 3 1 0 0 20 0 1 0", std::nullopt, false},
         StatCase{Line("sleeper", "S", "nine", "7781"), std::nullopt, false},
         StatCase{Line("sleeper", "S", "0", "-5"), std::nullopt, false},

@@ -38,7 +38,7 @@ struct Seen {
   bool opened;
 };
 Seen Look(ProcessId pid) {
-  ProcessSnapshot snapshot;
+  ProcessSnapshot snapshot{u""};
   const auto entry = WalkTo(snapshot, pid);
   return {entry.has_value(), entry && snapshot.Open(*entry).has_value()};
 }
@@ -52,7 +52,7 @@ TEST(LinuxProcessServicesTest, KernelThreadsAndZombiesAreListedButNotOpened) {
   siginfo_t info{};
   ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(zombie), &info, WEXITED | WNOWAIT), 0);
 
-  ProcessSnapshot snapshot;
+  ProcessSnapshot snapshot{u"ruvex_linux_tests"};
   const auto own = WalkTo(snapshot, CurrentProcessId());
   ASSERT_TRUE(own.has_value());
   EXPECT_EQ(own->name, u"ruvex_linux_tests");
@@ -79,7 +79,7 @@ TEST(LinuxProcessServicesTest, AProcessThatNoLongerRunsTheProgramOfItsEntryIsNot
   const std::string script =
       folder.Write("s-" + suffix + ".sh", "#!/bin/sh\nread line\nexec " + next + "\n");
   ChildProcess process(script, {script}, true);
-  ProcessSnapshot snapshot;
+  ProcessSnapshot snapshot{u""};
   const auto entry = WalkTo(snapshot, static_cast<ProcessId>(process.pid()));
   ASSERT_TRUE(entry.has_value());
   EXPECT_TRUE(snapshot.Open(*entry).has_value());
@@ -95,7 +95,7 @@ TEST(LinuxProcessServicesTest, AProcessStartedAfterTheSnapshotWasTakenIsListedBu
   const std::string name = "late-" + UniqueSuffix() + ".bin";
   TempFolder folder;
   const std::string path = folder.Copy(testing_support::OwnFolder() + "/ruvex_test_sleeper", name);
-  ProcessSnapshot snapshot;
+  ProcessSnapshot snapshot{u""};
   // Start times count in clock ticks, a hundredth of a second here: start it a few ticks later.
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ChildProcess late(path);
@@ -108,10 +108,31 @@ TEST(LinuxProcessServicesTest, AProcessStartedAfterTheSnapshotWasTakenIsListedBu
   EXPECT_TRUE(late.WasKilled());
 }
 
-TEST(LinuxProcessServicesTest, LowerCasingMapsEachCodeUnitOnItsOwn) {
-  std::u16string text = u"ABC xyz 09 \u00C4\u00D6\u00DC \u0391\u03A3 \u041F \u1E9E \xD801 \xDC00";
+TEST(LinuxProcessServicesTest, ACutNameIsCompletedOnlyWhenItCouldBeginTheTarget) {
+  const std::string name = "Complete-" + UniqueSuffix() + "-long.bin";
+  TempFolder folder;
+  ChildProcess process(folder.Copy(testing_support::OwnFolder() + "/ruvex_test_sleeper", name));
+  const auto nameSeenFor = [&](const std::u16string& lowerTarget) {
+    ProcessSnapshot snapshot{lowerTarget};
+    const auto entry = WalkTo(snapshot, static_cast<ProcessId>(process.pid()));
+    return entry ? std::u16string{entry->name} : u"not listed";
+  };
+  std::u16string whole{name.begin(), name.end()};
+  std::u16string lowered = whole;
+  LowerCase(lowered);
+
+  EXPECT_EQ(nameSeenFor(lowered), whole);
+  EXPECT_EQ(nameSeenFor(lowered.substr(0, 12)), whole.substr(0, 15) + u'\xDC00')
+      << "its 15 bytes are longer than the target: they cannot begin it";
+  EXPECT_EQ(nameSeenFor(u"other.bin"), whole.substr(0, 15) + u'\xDC00');
+}
+
+TEST(LinuxProcessServicesTest, LowerCasingMapsEachCharacterAndLeavesLoneSurrogates) {
+  std::u16string text =
+      u"ABC xyz 09 \u00C4\u00D6\u00DC \u0391\u03A3 \u041F \u1E9E \U00010400 \xD801 \xDCFF";
   LowerCase(text);
-  EXPECT_EQ(text, u"abc xyz 09 \u00E4\u00F6\u00FC \u03B1\u03C3 \u043F \u00DF \xD801 \xDC00");
+  EXPECT_EQ(text,
+            u"abc xyz 09 \u00E4\u00F6\u00FC \u03B1\u03C3 \u043F \u00DF \U00010428 \xD801 \xDCFF");
 }
 
 }  // namespace

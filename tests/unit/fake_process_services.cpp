@@ -59,7 +59,7 @@ void ProcessSnapshot::NativeDeleter::operator()(Native* native) const noexcept {
   delete native;
 }
 
-ProcessSnapshot::ProcessSnapshot() : native_(new Native) {
+ProcessSnapshot::ProcessSnapshot(std::u16string_view /*lowerTarget*/) : native_(new Native) {
   state().calls.push_back(native_->valid ? "snapshot" : "snapshot invalid");
   if (native_->valid) {
     state().open.insert("snapshot");
