@@ -1,5 +1,6 @@
 // The real Linux program in a real X window, looked at with xprop and xwininfo and driven with
-// xdotool as a person would: typing, clicking, Tab and Space, Enter, the window's close box.
+// xdotool as a person would: typing, pasting, clicking, Tab and Space, Enter, the window's close
+// box.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -138,7 +139,7 @@ void WaitUntilHandled(const RuvexWindow& ruvex, Sleepers& sleepers) {
   ASSERT_TRUE(process.WasKilled());
 }
 
-TEST(LinuxWindowTest, EnterAndEscapeEndNothingWhileTabThenSpacePressesKill) {
+TEST(LinuxWindowTest, EnterAndEscapeEndNothingWhileTabThenSpaceOrEnterPressesKill) {
   const std::string name = "target-" + UniqueSuffix() + ".bin";
   Sleepers sleepers;
   ChildProcess& target = sleepers.Start(name);
@@ -164,6 +165,26 @@ TEST(LinuxWindowTest, EnterAndEscapeEndNothingWhileTabThenSpacePressesKill) {
   ruvex.Key("Tab");
   ruvex.Key("space");
   EXPECT_TRUE(again.WasKilled());
+
+  // Enter presses the button too while it has the focus.
+  ChildProcess& third = sleepers.Start(name);
+  ruvex.Key("Return");
+  EXPECT_TRUE(third.WasKilled());
+}
+
+TEST(LinuxWindowTest, APastedNameKeepsItsFirstLineOnly) {
+  const std::string name = "pasted-" + UniqueSuffix() + ".bin";
+  Sleepers sleepers;
+  ChildProcess& target = sleepers.Start(name);
+  RuvexWindow ruvex;
+  // As copied from a terminal: with the line break after it, and more below.
+  TempFolder folder;
+  const std::string pasted = folder.Write("pasted.txt", name + "\nsecond line\n");
+  ChildProcess clipboard("/usr/bin/xclip", {"xclip", "-quiet", "-selection", "clipboard", pasted});
+
+  ruvex.Replace("", true);
+  ruvex.ClickKill();
+  EXPECT_TRUE(target.WasKilled());
 }
 
 TEST(LinuxWindowTest, BadNamesEndNothingAndLeaveTheWindowWorking) {

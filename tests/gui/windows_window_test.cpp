@@ -411,7 +411,7 @@ TEST_F(RuvexWindowTest, KillEndsEveryProcessOfTheTypedNameAndKeepsTheName) {
   EXPECT_TRUE(ruvex_.IsRunning());
 }
 
-TEST_F(RuvexWindowTest, EnterAndEscapeInTheNameBoxEndNothing) {
+TEST_F(RuvexWindowTest, EnterAndEscapeInTheNameBoxEndNothingAndEnterOnTheButtonPressesIt) {
   const std::wstring name = L"target-" + UniqueSuffix() + L".exe";
   SleeperCopies copies;
   const Sleeper& target = copies.Start(name);
@@ -425,8 +425,8 @@ TEST_F(RuvexWindowTest, EnterAndEscapeInTheNameBoxEndNothing) {
   EXPECT_TRUE(ruvex_.IsRunning());
   EXPECT_EQ(TextOf(nameBox_), name);
 
-  // The name was right all along: the button ends the process.
-  ASSERT_TRUE(ClickAt(CenterOf(button_)));
+  // The name was right all along: Enter on the focused button ends the process.
+  ASSERT_TRUE(RunXdotool({L"key", L"Return"}));
   EXPECT_TRUE(target.EndedWithExitCodeZero());
 }
 
