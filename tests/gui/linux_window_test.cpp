@@ -78,6 +78,18 @@ class RuvexWindow {
   std::string window_;
 };
 
+// The clipboard, holding `text` as xclip serves it until this goes.
+class Clipboard {
+ public:
+  explicit Clipboard(const std::string& text)
+      : xclip_("/usr/bin/xclip", {"xclip", "-quiet", "-selection", "clipboard",
+                                  folder_.Write("clipboard.txt", text)}) {}
+
+ private:
+  TempFolder folder_;
+  ChildProcess xclip_;
+};
+
 // Copies of the sleeper running under chosen names.
 class Sleepers {
  public:
@@ -178,9 +190,7 @@ TEST(LinuxWindowTest, APastedNameKeepsItsFirstLineOnly) {
   ChildProcess& target = sleepers.Start(name);
   RuvexWindow ruvex;
   // As copied from a terminal: with the line break after it, and more below.
-  TempFolder folder;
-  const std::string pasted = folder.Write("pasted.txt", name + "\nsecond line\n");
-  ChildProcess clipboard("/usr/bin/xclip", {"xclip", "-quiet", "-selection", "clipboard", pasted});
+  const Clipboard clipboard{name + "\nsecond line\n"};
 
   ruvex.Replace("", true);
   ruvex.ClickKill();
@@ -199,10 +209,8 @@ TEST(LinuxWindowTest, BadNamesEndNothingAndLeaveTheWindowWorking) {
     ruvex.Replace(badName);
     ruvex.ClickKill();
   }
-  // A mebibyte pasted from the clipboard, which xclip holds until the test is done.
-  TempFolder folder;
-  const std::string pasted = folder.Write("pasted.txt", std::string(1 << 20, 'a'));
-  ChildProcess clipboard("/usr/bin/xclip", {"xclip", "-quiet", "-selection", "clipboard", pasted});
+  // A mebibyte pasted from the clipboard.
+  const Clipboard clipboard{std::string(1 << 20, 'a')};
   ruvex.Replace("", true);
   ruvex.ClickKill();
 
