@@ -1,6 +1,7 @@
 #include "form.h"
 
 #include <gdk/gdkkeysyms.h>
+#include <gdk/gdkx.h>
 
 #include <stdexcept>
 
@@ -36,6 +37,26 @@ gboolean OnKeyPress(GtkWidget* window, GdkEventKey* event, gpointer form) {
   return TRUE;
 }
 
+// A tool window's frame offers a close box only: no minimise and no maximise. Most window
+// managers take that from the utility type and the Motif hints, which GDK writes once the window
+// exists. Openbox takes minimise and maximise away from no window for its Motif hints, on
+// purpose, but only from toolbars and menus, whose frames it still draws with a title and a close
+// box; other managers draw no frame for a toolbar at all. So under Openbox the tool window is a
+// toolbar, which is what a Windows tool window is meant to be.
+void OnToolWindowRealize(GtkWidget* window, gpointer) {
+  GdkWindow* const native = gtk_widget_get_window(window);
+  gdk_window_set_functions(
+      native, static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_RESIZE | GDK_FUNC_CLOSE));
+  gdk_window_set_decorations(
+      native, static_cast<GdkWMDecoration>(GDK_DECOR_BORDER | GDK_DECOR_RESIZEH | GDK_DECOR_TITLE |
+                                           GDK_DECOR_MENU));
+  GdkScreen* const screen = gtk_widget_get_screen(window);
+  const bool openbox = GDK_IS_X11_SCREEN(screen) &&
+                       g_strcmp0(gdk_x11_screen_get_window_manager_name(screen), "Openbox") == 0;
+  gdk_window_set_type_hint(native,
+                           openbox ? GDK_WINDOW_TYPE_HINT_TOOLBAR : GDK_WINDOW_TYPE_HINT_UTILITY);
+}
+
 // Closing the main form ends the message loop. It asks nothing of the form: its window is also
 // destroyed by ~TControl, when the form is a TForm no longer.
 void OnMainFormDestroy(GtkWidget*, gpointer) {
@@ -58,6 +79,9 @@ void TForm::CreateHandle() {
   gtk_window_move(GTK_WINDOW(window), Left(), Top());
   gtk_window_set_default_size(GTK_WINDOW(window), ClientWidth(), ClientHeight());
   g_signal_connect(window, "key-press-event", G_CALLBACK(OnKeyPress), this);
+  if (IsToolWindow(BorderStyle())) {
+    g_signal_connect(window, "realize", G_CALLBACK(OnToolWindowRealize), nullptr);
+  }
   if (IsMainForm()) g_signal_connect(window, "destroy", G_CALLBACK(OnMainFormDestroy), nullptr);
 
   native.fixed = gtk_fixed_new();
