@@ -13,4 +13,10 @@ const vcl::FormBindings& TForm1::Bindings() const {
   return bindings;
 }
 
+// The name box has no label on the screen: screen readers get one of their own.
+void TForm1::DoCreate() {
+  Edit1->SetAccessibleName(u"Executable name",
+                           u"The file name of the program to end, such as notepad.exe");
+}
+
 void TForm1::Button1Click(vcl::TObject* /*Sender*/) { ruvex::KillProcessesByName(Edit1->Text()); }

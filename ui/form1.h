@@ -16,6 +16,7 @@ class TForm1 : public vcl::TForm {
   vcl::TButton* Button1 = nullptr;
   vcl::TXPManifest* XPManifest1 = nullptr;
 
+  void DoCreate() override;
   void Button1Click(vcl::TObject* Sender);
 };
 

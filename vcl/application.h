@@ -37,6 +37,7 @@ class TApplication : public TComponent {
     form.ReadDescription();
     if (mainForm_ == nullptr) mainForm_ = &form;
     form.CreateHandle();
+    form.DoCreate();
     reference = &form;
   }
   TForm* MainForm() const { return mainForm_; }

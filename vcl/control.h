@@ -38,6 +38,9 @@ class TControl : public TComponent {
   virtual void CreateHandle() = 0;
   void SetFocus();
   bool Focused() const;
+  // What a screen reader announces for the control where nothing on the screen names it. It
+  // changes nothing that is seen. Once the control has its native window.
+  void SetAccessibleName(const std::u16string& name, const std::u16string& description);
 
  protected:
   std::unique_ptr<Native, NativeDeleter> native_;

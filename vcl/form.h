@@ -38,6 +38,8 @@ class TForm : public TControl {
   void ReadProperty(const FormProperty& property, FormReader& reader) override;
 
   void CreateHandle() override;
+  // Called once the form and its controls have their native windows.
+  virtual void DoCreate() {}
   void Show();
   bool IsMainForm() const;
 

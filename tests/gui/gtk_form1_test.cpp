@@ -53,6 +53,12 @@ TEST(GtkForm1Test, EveryControlGetsItsDesignedPlaceAndSizeAndTheNameBoxTheFocus)
   EXPECT_EQ(Form1->Edit1->Text(), u"");
   EXPECT_TRUE(Form1->Edit1->Focused());
 
+  // A screen reader names the name box, which no label on the screen does.
+  AtkObject* const accessible = gtk_widget_get_accessible(NativeAccess::Widget(*Form1->Edit1));
+  EXPECT_STREQ(atk_object_get_name(accessible), "Executable name");
+  EXPECT_STREQ(atk_object_get_description(accessible),
+               "The file name of the program to end, such as notepad.exe");
+
   PangoFontDescription* font = nullptr;
   GtkStyleContext* const style = gtk_widget_get_style_context(NativeAccess::Widget(*Form1->Edit1));
   gtk_style_context_get(style, gtk_style_context_get_state(style), "font", &font, nullptr);

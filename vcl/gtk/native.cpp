@@ -1,7 +1,7 @@
 #include "native.h"
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 #include "form.h"
 
@@ -103,6 +103,14 @@ void TControl::SetFocus() {
 bool TControl::Focused() const {
   GtkWidget* const widget = NativeAccess::Widget(*this);
   return widget != nullptr && gtk_widget_is_focus(widget);
+}
+
+void TControl::SetAccessibleName(const std::u16string& name, const std::u16string& description) {
+  GtkWidget* const widget = NativeAccess::Widget(*this);
+  if (widget == nullptr) return;
+  AtkObject* const accessible = gtk_widget_get_accessible(widget);  // owned by the widget
+  atk_object_set_name(accessible, ToUtf8(name).c_str());
+  atk_object_set_description(accessible, ToUtf8(description).c_str());
 }
 
 }  // namespace vcl

@@ -3,6 +3,7 @@
 #include <windows.h>
 // commctrl.h needs windows.h first.
 #include <commctrl.h>
+#include <objbase.h>
 
 #include <stdexcept>
 
@@ -65,13 +66,16 @@ std::wstring FromUtf8(const std::string& text) {
 
 void TApplication::NativeDeleter::operator()(Native* native) const noexcept {
   if (native->window != nullptr) DestroyWindow(native->window);
+  if (native->com) CoUninitialize();
   delete native;
 }
 
 void TApplication::Initialize() {
   const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
-  native_.reset(new Native{CreateApplicationWindow(title_)});
+  // COM serves the accessibility annotations; without it the program still runs.
+  const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+  native_.reset(new Native{CreateApplicationWindow(title_), com});
   if (native_->window == nullptr) throw std::runtime_error("cannot create the application window");
 }
 

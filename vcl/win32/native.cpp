@@ -1,5 +1,8 @@
 #include "native.h"
 
+// oleacc.h needs windows.h, which native.h includes first.
+#include <oleacc.h>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -115,5 +118,21 @@ void TControl::SetFocus() {
 }
 
 bool TControl::Focused() const { return native_ && native_->window == GetFocus(); }
+
+// Annotated through the accessibility property service, the standard way to name a control that
+// no label names. Without the service (no COM, an old system) the control stays unnamed.
+void TControl::SetAccessibleName(const std::u16string& name, const std::u16string& description) {
+  if (!native_ || native_->window == nullptr) return;
+  IAccPropServices* services = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                              IID_IAccPropServices, reinterpret_cast<void**>(&services)))) {
+    return;
+  }
+  services->SetHwndPropStr(native_->window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                           PROPID_ACC_NAME, Wide(name));
+  services->SetHwndPropStr(native_->window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                           PROPID_ACC_DESCRIPTION, Wide(description));
+  services->Release();
+}
 
 }  // namespace vcl

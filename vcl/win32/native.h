@@ -23,6 +23,7 @@ struct TControl::Native {
 
 struct TApplication::Native {
   HWND window = nullptr;
+  bool com = false;  // COM was made ready for this thread, and is to be closed with it
 };
 
 struct NativeAccess {
