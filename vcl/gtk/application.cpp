@@ -14,8 +14,11 @@ void TApplication::NativeDeleter::operator()(Native* native) const noexcept { de
 
 void TApplication::Initialize() {
   g_set_prgname(program_invocation_short_name);
+  // X11 first, through XWayland in a Wayland session: there the window opens where it was
+  // designed and is a tool window, which Wayland leaves to the compositor. Without X, Wayland.
+  gdk_set_allowed_backends("x11,wayland");
   if (!gtk_init_check(nullptr, nullptr)) {
-    throw std::runtime_error("cannot open the display; is DISPLAY set?");
+    throw std::runtime_error("cannot open the display; is DISPLAY or WAYLAND_DISPLAY set?");
   }
   native_.reset(new Native);
   TitleChanged();

@@ -1,0 +1,106 @@
+// The program's window in a Wayland session with no X display at all, and so no XWayland: a real
+// compositor (weston, headless) of the test's own. Weston's headless backend has no input
+// devices, so the press comes from inside this process, as a click handler would see it.
+#include <gdk/gdkwayland.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "application.h"
+#include "child_process.h"
+#include "form1.h"
+#include "native.h"
+
+namespace {
+
+using ruvex::testing_support::ChildProcess;
+using ruvex::testing_support::TempFolder;
+using vcl::Application;
+using vcl::NativeAccess;
+
+// A headless weston whose socket lies in a runtime folder of the test's own.
+class OwnCompositor {
+ public:
+  OwnCompositor()
+      : weston_("/usr/bin/weston", {"weston", "--backend=headless-backend.so",
+                                    "--socket=ruvex-test", "--idle-time=0"}) {}
+  OwnCompositor(const OwnCompositor&) = delete;
+  OwnCompositor& operator=(const OwnCompositor&) = delete;
+  // Weston's helpers (its shell, its keyboard) would outlive it for seconds: they end first,
+  // pinned while weston, their parent, is alive and has not reaped them, so their ids are theirs.
+  ~OwnCompositor() {
+    const std::string pid = std::to_string(weston_.pid());
+    std::ifstream children("/proc/" + pid + "/task/" + pid + "/children");
+    for (pid_t child = 0; children >> child;) {
+      const int helper = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+      if (helper >= 0) {
+        ::syscall(SYS_pidfd_send_signal, helper, SIGKILL, nullptr, 0);
+        ::close(helper);
+      }
+    }
+  }
+  static void ComeInto(const TempFolder& runtime) {
+    ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    ::unsetenv("DISPLAY");
+  }
+  bool Ready(const TempFolder& runtime) const {
+    const auto socket = std::filesystem::path(runtime.path()) / "ruvex-test";
+    for (int tries = 0; tries < 1000 && !std::filesystem::exists(socket); ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::setenv("WAYLAND_DISPLAY", "ruvex-test", 1);
+    return std::filesystem::exists(socket);
+  }
+
+ private:
+  ChildProcess weston_;
+};
+
+struct Press {
+  std::string typed;
+  ChildProcess* target;
+  bool ended = false;
+};
+
+// Once the window is up: the name typed, KILL! pressed, the window closed with its close box.
+gboolean PressKillAndClose(gpointer data) {
+  auto& press = *static_cast<Press*>(data);
+  GtkWidget* const window = NativeAccess::Widget(*Form1);
+  if (!gtk_widget_get_mapped(window)) return G_SOURCE_CONTINUE;
+  gtk_entry_set_text(GTK_ENTRY(NativeAccess::Widget(*Form1->Edit1)), press.typed.c_str());
+  gtk_button_clicked(GTK_BUTTON(NativeAccess::Widget(*Form1->Button1)));
+  press.ended = press.target->WasKilled();
+  gtk_window_close(GTK_WINDOW(window));
+  return G_SOURCE_REMOVE;
+}
+
+TEST(WaylandTest, WithNoXDisplayTheWindowShowsAPressEndsAMatchAndClosingEndsTheLoop) {
+  const std::string name = "wayland-" + ruvex::testing_support::UniqueSuffix() + ".bin";
+  const TempFolder sleepers;
+  ChildProcess target(
+      sleepers.Copy(ruvex::testing_support::OwnFolder() + "/ruvex_test_sleeper", name));
+  const TempFolder runtime;
+  OwnCompositor::ComeInto(runtime);
+  const OwnCompositor compositor;
+  ASSERT_TRUE(compositor.Ready(runtime)) << "weston did not start";
+
+  Application->Initialize();
+  ASSERT_TRUE(GDK_IS_WAYLAND_DISPLAY(gdk_display_get_default()));
+  Application->SetTitle(u"Q.Ruvex");
+  Application->CreateForm(Form1);
+  Press press{name, &target};
+  g_timeout_add(20, PressKillAndClose, &press);
+
+  EXPECT_TRUE(Application->Run());  // and so the program ends with exit code 0
+  EXPECT_TRUE(press.ended);
+}
+
+}  // namespace
