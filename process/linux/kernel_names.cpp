@@ -13,8 +13,6 @@
 namespace ruvex::linux_proc {
 namespace {
 
-constexpr std::string_view kComm = "/comm";
-
 // Three requests for each process: open its comm file into a slot of the ring's own file table,
 // read it from there, and close the slot, each only after the one before it succeeded.
 enum Step : std::uint64_t { kOpen, kRead, kClose, kSteps };
@@ -22,9 +20,7 @@ enum Step : std::uint64_t { kOpen, kRead, kClose, kSteps };
 }  // namespace
 
 void ListedProcess::SetFolder(std::string_view folder) {
-  auto* end = std::copy(folder.begin(), folder.end(), commPath.begin());
-  std::copy(kComm.begin(), kComm.end(), end);
-  *(end + kComm.size()) = '\0';
+  commPath = ProcPath{folder, "comm"};
   folderLength = folder.size();
   commLength = -1;
 }
@@ -66,7 +62,7 @@ struct KernelNameReader::Ring {
     for (std::size_t slot = 0; slot < batch.size(); ++slot) {
       const auto index = static_cast<unsigned>(slot);
       io_uring_sqe* open = io_uring_get_sqe(&ring);
-      io_uring_prep_openat_direct(open, procFd, batch[slot].commPath.data(), O_RDONLY, 0, index);
+      io_uring_prep_openat_direct(open, procFd, batch[slot].commPath.c_str(), O_RDONLY, 0, index);
       open->flags |= IOSQE_IO_LINK;
       io_uring_sqe_set_data64(open, slot * kSteps + kOpen);
       io_uring_sqe* read = io_uring_get_sqe(&ring);
@@ -123,7 +119,7 @@ void KernelNameReader::Read(std::span<ListedProcess> batch) {
     return;
   }
   for (ListedProcess& process : batch) {
-    UniqueFd file = OpenFile(procFd_, ProcPath{process.commPath.data()});
+    UniqueFd file = OpenFile(procFd_, process.commPath);
     const auto text = ReadOnce(file, process.comm);
     process.commLength = text ? static_cast<long>(text->size()) : -1;
     closing_.Add(std::move(file));

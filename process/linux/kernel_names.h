@@ -12,18 +12,19 @@
 #include <string_view>
 
 #include "closing_batch.h"
+#include "proc_file.h"
 
 namespace ruvex::linux_proc {
 
 // A process that /proc lists, and, once read, its kernel's name.
 struct ListedProcess {
-  std::array<char, 24> commPath{};  // "PID/comm", relative to /proc
-  std::size_t folderLength = 0;     // of "PID"
-  std::array<char, 80> comm{};      // a process's name fits 15 bytes, a kernel thread's 63
-  long commLength = -1;             // as read, with its newline; -1 when it could not be read
+  ProcPath commPath;             // "PID/comm", relative to /proc
+  std::size_t folderLength = 0;  // of "PID"
+  std::array<char, 80> comm{};   // a process's name fits 15 bytes, a kernel thread's 63
+  long commLength = -1;          // as read, with its newline; -1 when it could not be read
 
-  void SetFolder(std::string_view folder);  // at most 16 bytes
-  std::string_view Folder() const { return {commPath.data(), folderLength}; }
+  void SetFolder(std::string_view folder);
+  std::string_view Folder() const { return {commPath.c_str(), folderLength}; }
   // Nothing when the process was gone before it could be read.
   std::optional<std::string_view> KernelName() const;
 };

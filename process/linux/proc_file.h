@@ -15,6 +15,7 @@ namespace ruvex::linux_proc {
 // "PID/file", a path relative to an open /proc; or just "file", relative to a /proc/PID folder.
 class ProcPath {
  public:
+  ProcPath() = default;  // names no file
   ProcPath(std::string_view pid, std::string_view file);
   explicit ProcPath(std::string_view file) : ProcPath({}, file) {}
   const char* c_str() const { return text_.data(); }
