@@ -1,11 +1,16 @@
-# Settings for every target built from our own sources: warnings are errors; on Windows, the
-# wide-character API.
+# Settings for every target built from our own sources: many warnings, errors with
+# RUVEX_WARNINGS_AS_ERRORS; on Windows, the wide-character API.
 function(ruvex_target target)
   if(MSVC)
-    set(warnings /W4 /WX /permissive- /utf-8)
+    set(warnings /W4 /permissive- /utf-8)
+    set(as_errors /WX)
   else()
     set(warnings -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow
-      -Wnon-virtual-dtor -Wold-style-cast -Werror)
+      -Wnon-virtual-dtor -Wold-style-cast)
+    set(as_errors -Werror)
+  endif()
+  if(RUVEX_WARNINGS_AS_ERRORS)
+    list(APPEND warnings ${as_errors})
   endif()
   target_compile_options(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${warnings}>")
   if(WIN32)

@@ -1,8 +1,8 @@
 // Any bytes as a process's name and as its /proc/PID/stat line. Decoding never fails; its only
 // lone surrogates are U+DC80 to U+DCFF, one for each byte outside a well-formed sequence, so the
 // bytes can be had back from it exactly: different names stay different. A limit keeps a prefix
-// of the decoding, and valid UTF-8 decodes exactly. A stat line's name is what lies between its
-// first "(" and its last ")", whatever bytes the name holds. Anything else aborts, as does any
+// of the decoding. (The UTF-8 decoder itself has a fuzzer of its own.) A stat line's name is
+// what lies between its first "(" and its last ")", whatever bytes the name holds. Anything else aborts, as does any
 // sanitizer report.
 #include <cstddef>
 #include <cstdint>
@@ -12,10 +12,12 @@
 #include <string_view>
 
 #include "process_stat.h"
+#include "utf8_encoding.h"
 #include "utf8_to_utf16.h"
 
 namespace {
 
+using ruvex::fuzzing::AppendUtf8;
 using ruvex::linux_proc::ParseStat;
 using ruvex::linux_proc::Utf8ToUtf16;
 
@@ -30,26 +32,6 @@ void Require(bool holds, const char* what) {
 
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
-// Written here, apart from the decoder, to have an answer to compare it with.
-void AppendUtf8(char32_t codePoint, std::string& out) {
-  const auto put = [&out](char32_t bits) { out += static_cast<char>(bits); };
-  if (codePoint < 0x80) {
-    put(codePoint);
-  } else if (codePoint < 0x800) {
-    put(0xC0 | codePoint >> 6);
-    put(0x80 | (codePoint & 0x3F));
-  } else if (codePoint < 0x10000) {
-    put(0xE0 | codePoint >> 12);
-    put(0x80 | (codePoint >> 6 & 0x3F));
-    put(0x80 | (codePoint & 0x3F));
-  } else {
-    put(0xF0 | codePoint >> 18);
-    put(0x80 | (codePoint >> 12 & 0x3F));
-    put(0x80 | (codePoint >> 6 & 0x3F));
-    put(0x80 | (codePoint & 0x3F));
-  }
-}
 
 // The bytes a decoding came from: a pair or a lone unit as UTF-8, U+DCXY as the byte 0xXY.
 // Anything else a decoding must not hold aborts.
@@ -76,32 +58,6 @@ void CheckDecoding(std::string_view bytes, std::size_t limit) {
   Require(whole.size() <= bytes.size(), "no byte gives more than one unit");
   Require(Utf8ToUtf16(bytes, limit) == std::u16string_view(whole).substr(0, limit),
           "a limit keeps the first units of the whole decoding");
-}
-
-void AppendUtf16(char32_t codePoint, std::u16string& out) {
-  if (codePoint < 0x10000) {
-    out += static_cast<char16_t>(codePoint);
-  } else {
-    out += static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10));
-    out += static_cast<char16_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
-  }
-}
-
-// Code points made from the bytes, three for each, as wide as UTF-8's one-, two-, three- or
-// four-byte forms reach as the low two bits choose; surrogates are left out.
-void CheckValidUtf8DecodesExactly(std::string_view bytes) {
-  constexpr unsigned kWidths[] = {7, 11, 16, 21};
-  std::string utf8;
-  std::u16string utf16;
-  for (std::size_t i = 0; i + 3 <= bytes.size(); i += 3) {
-    const auto byte = [&](std::size_t at) { return static_cast<std::uint8_t>(bytes[i + at]); };
-    const std::uint32_t raw = std::uint32_t{byte(0)} << 16 | std::uint32_t{byte(1)} << 8 | byte(2);
-    const char32_t codePoint = ((raw >> 2) & ((1u << kWidths[raw & 3]) - 1)) % 0x110000;
-    if (codePoint >= 0xD800 && codePoint <= 0xDFFF) continue;
-    AppendUtf8(codePoint, utf8);
-    AppendUtf16(codePoint, utf16);
-  }
-  Require(Utf8ToUtf16(utf8, kUnlimited) == utf16, "valid UTF-8 decodes exactly");
 }
 
 void CheckStat(std::string_view line) {
@@ -136,7 +92,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     number = number << 8 | data[i];
   }
   CheckDecoding(bytes, number % 300);
-  CheckValidUtf8DecodesExactly(bytes);
   CheckStat(bytes);
   CheckStatWithName(bytes, number);
   return 0;

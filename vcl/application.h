@@ -25,8 +25,7 @@ class TApplication : public TComponent {
 
   void Initialize();
 
-  // The name under which the desktop lists the running program.
-  const std::u16string& Title() const { return title_; }
+  // Sets the name under which the desktop lists the running program.
   void SetTitle(std::u16string title);
 
   // Creates a form from its description and stores it in `reference`. The first form created

@@ -1,14 +1,11 @@
 // A push button that tells its OnClick handler when it is pressed.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "control.h"
 
 namespace vcl {
-
-using TNotifyEvent = std::function<void(TObject* sender)>;
 
 class TButton : public TControl {
  public:

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "form_text.h"
+#include "form_description.h"
+#include "read_error.h"
 
 namespace vcl {
 

@@ -2,6 +2,7 @@
 // components created with it as their owner.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,13 +23,17 @@ class TObject {
   virtual std::string_view ClassName() const = 0;
 };
 
+// An event handler, told which object raised the event.
+using TNotifyEvent = std::function<void(TObject* sender)>;
+
 class TComponent : public TObject {
  public:
-  explicit TComponent(TComponent* owner) : owner_(owner) {}
+  // Every component is made with its owner, which keeps it (see Create) and so needs no link
+  // back from it; the parameter keeps the constructors in the component library's shape.
+  explicit TComponent(TComponent* /*owner*/) {}
 
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
-  TComponent* Owner() const { return owner_; }
 
   // Creates a component owned by this one; it lives as long as its owner.
   template <typename Component>
@@ -44,7 +49,6 @@ class TComponent : public TObject {
   virtual void ReadProperty(const FormProperty& property, FormReader& reader);
 
  private:
-  TComponent* owner_;
   std::string name_;
   std::vector<std::unique_ptr<TComponent>> components_;
 };

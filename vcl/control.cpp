@@ -4,11 +4,6 @@
 #include "form_values.h"
 
 namespace vcl {
-namespace {
-
-constexpr int kMaxCoordinate = 32767;
-
-}  // namespace
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {}
 

@@ -10,6 +10,9 @@ namespace vcl {
 
 class TForm;
 
+// The largest coordinate or size a form description may give a control or a form.
+inline constexpr int kMaxCoordinate = 32767;
+
 class TControl : public TComponent {
  public:
   friend struct NativeAccess;  // the backend's way in

@@ -5,6 +5,7 @@
 
 #include "application.h"
 #include "form_reader.h"
+#include "form_text.h"
 #include "form_values.h"
 #include "resources.h"
 
@@ -53,15 +54,15 @@ void TForm::ReadProperty(const FormProperty& property, FormReader& reader) {
                                                      {"bsToolWindow", bsToolWindow},
                                                      {"bsSizeToolWin", bsSizeToolWin}});
   } else if (name == "ClientWidth") {
-    clientWidth_ = ReadInteger(property, 0, 32767);
+    clientWidth_ = ReadInteger(property, 0, kMaxCoordinate);
   } else if (name == "ClientHeight") {
-    clientHeight_ = ReadInteger(property, 0, 32767);
+    clientHeight_ = ReadInteger(property, 0, kMaxCoordinate);
   } else if (name == "Color") {
     color_ = ReadColor(property);
   } else if (name == "PixelsPerInch") {
     ReadInteger(property, 96, 96);  // sizes are taken as they stand: only 96 is honest
   } else if (name == "TextHeight") {
-    ReadInteger(property, 1, 1000);  // the designer's text height; nothing depends on it
+    ReadInteger(property, 1, 1000);  // the text height the form was laid out with: unused
   } else if (name == "Width" || name == "Height" || name == "TabOrder") {
     TComponent::ReadProperty(property, reader);  // a form is sized by its client area
   } else {

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <memory>
 
+#include "button.h"
 #include "edit.h"
 #include "form.h"
 #include "form_bindings.h"
 #include "form_values.h"
+#include "read_error.h"
 #include "xp_manifest.h"
 
 namespace vcl {
@@ -34,8 +36,6 @@ const Binding* FindBinding(const std::vector<Binding>& bindings, std::string_vie
                                   [&](const Binding& binding) { return binding.name == name; });
   return found == bindings.end() ? nullptr : &*found;
 }
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 }  // namespace
 

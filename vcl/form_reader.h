@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "button.h"
-#include "form_text.h"
+#include "component.h"
+#include "form_description.h"
 
 namespace vcl {
 

@@ -1,4 +1,4 @@
-// A small tokenizer and a recursive-descent reader for the text form syntax. Only the object
+// A small tokenizer and a recursive-descent parser for the text form syntax. Only the object
 // nesting recurses, and that is capped, so no input can exhaust the stack.
 #include "form_text.h"
 
@@ -7,10 +7,11 @@
 #include <string>
 #include <utility>
 
+#include "utf8.h"
+
 namespace vcl {
 
-EReadError::EReadError(int line, const std::string& message)
-    : std::runtime_error("line " + std::to_string(line) + ": " + message), line_(line) {}
+namespace unicode = ruvex::unicode;
 
 namespace {
 
@@ -35,57 +36,12 @@ unsigned DigitValue(char c) {
   return 16;
 }
 
-// Decodes the code point at bytes[at], moving at past it. An ill-formed sequence gives one
-// U+FFFD for its maximal prefix that could still have begun a well-formed one.
-char32_t DecodeCodePoint(std::string_view bytes, std::size_t& at) {
-  const auto lead = static_cast<unsigned char>(bytes[at++]);
-  if (lead < 0x80) return lead;
-  int length = 0;
-  char32_t codePoint = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    codePoint = lead & 0x1Fu;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    codePoint = lead & 0x0Fu;
-    if (lead == 0xE0) low = 0xA0;   // overlong
-    if (lead == 0xED) high = 0x9F;  // surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    codePoint = lead & 0x07u;
-    if (lead == 0xF0) low = 0x90;   // overlong
-    if (lead == 0xF4) high = 0x8F;  // beyond U+10FFFF
-  } else {
-    return kReplacementCharacter;
-  }
-  for (int i = 1; i < length; ++i) {
-    if (at == bytes.size()) return kReplacementCharacter;
-    const auto byte = static_cast<unsigned char>(bytes[at]);
-    if (byte < low || byte > high) return kReplacementCharacter;
-    codePoint = (codePoint << 6) | (byte & 0x3Fu);
-    ++at;
-    low = 0x80;
-    high = 0xBF;
-  }
-  return codePoint;
-}
-
-void AppendUtf16(char32_t codePoint, std::u16string& out) {
-  if (codePoint < 0x10000) {
-    out += static_cast<char16_t>(codePoint);
-    return;
-  }
-  const char32_t offset = codePoint - 0x10000;
-  out += static_cast<char16_t>(0xD800 + (offset >> 10));
-  out += static_cast<char16_t>(0xDC00 + (offset & 0x3FF));
-}
-
+// Decodes UTF-8 text; each ill-formed sequence becomes one U+FFFD.
 void AppendUtf8AsUtf16(std::string_view bytes, std::u16string& out) {
-  std::size_t at = 0;
-  while (at < bytes.size()) {
-    AppendUtf16(DecodeCodePoint(bytes, at), out);
+  for (std::size_t at = 0; at < bytes.size();) {
+    const unicode::Utf8Sequence sequence = unicode::DecodeUtf8(bytes, at);
+    unicode::AppendUtf16(sequence.codePoint.value_or(kReplacementCharacter), out);
+    at += sequence.length;
   }
 }
 
@@ -98,8 +54,6 @@ struct Token {
   std::int64_t integer = 0;  // Integer
   std::u16string string;     // String, its pieces joined
 };
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string HexByte(char c) {
   constexpr char kDigits[] = "0123456789ABCDEF";
@@ -135,11 +89,11 @@ class Tokenizer {
     const std::size_t start = position_;
     const char c = Peek(0);
     if (AtEnd()) return Finish(TokenKind::End, start);
-    if (IsLetter(c)) return ReadIdentifier(start);
+    if (IsLetter(c)) return ScanIdentifier(start);
     if (IsDigit(c) || c == '$' || (c == '-' && (IsDigit(Peek(1)) || Peek(1) == '$'))) {
-      return ReadInteger(start);
+      return ScanInteger(start);
     }
-    if (c == '\'' || c == '#') return ReadString(start);
+    if (c == '\'' || c == '#') return ScanString(start);
     ++position_;
     return Finish(TokenKind::Symbol, start);
   }
@@ -177,7 +131,7 @@ class Tokenizer {
     }
   }
 
-  Token ReadIdentifier(std::size_t start) {
+  Token ScanIdentifier(std::size_t start) {
     SkipWord();
     while (Peek(0) == '.' && IsLetter(Peek(1))) {
       ++position_;
@@ -188,7 +142,7 @@ class Tokenizer {
 
   // Takes in every letter, digit and dot that follows, so that "1.5" or "12px" is reported
   // whole rather than split into a number and a stray remainder.
-  Token ReadInteger(std::size_t start) {
+  Token ScanInteger(std::size_t start) {
     const bool negative = Peek(0) == '-';
     if (negative) ++position_;
     const bool hex = Peek(0) == '$';
@@ -224,13 +178,13 @@ class Tokenizer {
                     : static_cast<std::int64_t>(magnitude);
   }
 
-  Token ReadString(std::size_t start) {
+  Token ScanString(std::size_t start) {
     std::u16string string;
     while (Peek(0) == '\'' || Peek(0) == '#') {
       if (Peek(0) == '\'') {
-        ReadQuotedPiece(string);
+        ScanQuotedPiece(string);
       } else {
-        ReadCharacterCode(string);
+        ScanCharacterCode(string);
       }
     }
     Token token = Finish(TokenKind::String, start);
@@ -238,7 +192,7 @@ class Tokenizer {
     return token;
   }
 
-  void ReadQuotedPiece(std::u16string& string) {
+  void ScanQuotedPiece(std::u16string& string) {
     ++position_;
     for (;;) {
       const std::size_t quote = text_.find_first_of("'\r\n", position_);
@@ -253,7 +207,7 @@ class Tokenizer {
     }
   }
 
-  void ReadCharacterCode(std::u16string& string) {
+  void ScanCharacterCode(std::u16string& string) {
     const std::size_t start = position_++;
     if (!IsDigit(Peek(0))) throw EReadError(line_, "expected a character code after \"#\"");
     unsigned code = 0;
@@ -273,18 +227,18 @@ class Tokenizer {
   int line_ = 1;
 };
 
-class Reader {
+class Parser {
  public:
-  explicit Reader(std::string_view text) : tokenizer_(text), current_(tokenizer_.Next()) {}
+  explicit Parser(std::string_view text) : tokenizer_(text), current_(tokenizer_.Next()) {}
 
-  FormObject ReadForm() {
-    FormObject form = ReadObject(1);
+  FormObject ParseForm() {
+    FormObject form = ParseObject(1);
     if (current_.kind != TokenKind::End) Fail("the end of the text after the last \"end\"");
     return form;
   }
 
  private:
-  FormObject ReadObject(int depth) {
+  FormObject ParseObject(int depth) {
     if (AtKeyword("inherited") || AtKeyword("inline")) {
       throw EReadError(current_.line, Quoted(current_.text) + " is not supported, only \"object\"");
     }
@@ -299,10 +253,10 @@ class Reader {
     TakeSymbol(':', "\":\" after object name " + Quoted(object.name));
     object.className = TakeName("a class name after \":\"");
     while (AtIdentifier()) {
-      object.properties.push_back(ReadProperty());
+      object.properties.push_back(ParseProperty());
     }
     while (AtObjectStart()) {
-      object.children.push_back(ReadObject(depth + 1));
+      object.children.push_back(ParseObject(depth + 1));
     }
     if (!AtKeyword("end")) {
       Fail(object.children.empty()
@@ -313,16 +267,16 @@ class Reader {
     return object;
   }
 
-  FormProperty ReadProperty() {
+  FormProperty ParseProperty() {
     FormProperty property;
     property.line = current_.line;
     property.name = Take().text;
     TakeSymbol('=', "\"=\" after property name " + Quoted(property.name));
-    property.value = ReadValue(property.name);
+    property.value = ParseValue(property.name);
     return property;
   }
 
-  FormValue ReadValue(const std::string& propertyName) {
+  FormValue ParseValue(const std::string& propertyName) {
     FormValue value;
     if (current_.kind == TokenKind::Integer) {
       value.integer = Take().integer;
@@ -331,10 +285,10 @@ class Reader {
       value.identifier = Take().text;
     } else if (current_.kind == TokenKind::String) {
       value.kind = FormValue::Kind::String;
-      value.string = ReadJoinedString();
+      value.string = ParseJoinedString();
     } else if (AtSymbol('[')) {
       value.kind = FormValue::Kind::Set;
-      value.set = ReadSet();
+      value.set = ParseSet();
     } else if (AtSymbol('<')) {
       throw EReadError(current_.line, "item lists \"< ... >\" are not supported");
     } else if (AtSymbol('{')) {
@@ -345,7 +299,7 @@ class Reader {
     return value;
   }
 
-  std::u16string ReadJoinedString() {
+  std::u16string ParseJoinedString() {
     std::u16string string = Take().string;
     while (AtSymbol('+')) {
       Take();
@@ -355,7 +309,7 @@ class Reader {
     return string;
   }
 
-  std::vector<std::string> ReadSet() {
+  std::vector<std::string> ParseSet() {
     std::vector<std::string> set;
     Take();
     if (AtSymbol(']')) {
@@ -381,7 +335,7 @@ class Reader {
     return AtKeyword("object") || AtKeyword("inherited") || AtKeyword("inline");
   }
 
-  // Keywords are reserved words of the language, so no name or value can be one.
+  // Keywords are reserved in form descriptions, so no name or value can be one.
   bool AtIdentifier() const {
     return current_.kind == TokenKind::Identifier && !AtObjectStart() && !AtKeyword("end");
   }
@@ -416,6 +370,6 @@ class Reader {
 
 }  // namespace
 
-FormObject ParseFormText(std::string_view text) { return Reader(text).ReadForm(); }
+FormObject ParseFormText(std::string_view text) { return Parser(text).ParseForm(); }
 
 }  // namespace vcl

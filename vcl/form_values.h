@@ -8,7 +8,8 @@
 #include <string_view>
 #include <utility>
 
-#include "form_text.h"
+#include "form_description.h"
+#include "read_error.h"
 
 namespace vcl {
 

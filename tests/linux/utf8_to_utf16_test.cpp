@@ -26,13 +26,12 @@ INSTANTIATE_TEST_SUITE_P(
                     Decoding{"\xC3\x84rger \xE2\x82\xAC", u"\u00C4rger \u20AC"},
                     Decoding{"\xF0\x9F\x98\x80", u"\U0001F600"},  // a surrogate pair
                     Decoding{"\xEF\xBF\xBD", u"\uFFFD"},          // a name that really holds U+FFFD
-                    // Each byte outside a well-formed sequence stands for itself:
+                    // Each byte outside a well-formed sequence stands for itself, those of
+                    // a cut sequence too (the decoder's own tests show which are outside):
                     Decoding{"a\x80z", u"a\xDC80z"},                  // a lone continuation byte
                     Decoding{"a\xC3", u"a\xDCC3"},                    // cut at the end
                     Decoding{"\xE2\x82z", u"\xDCE2\xDC82z"},          // cut inside
-                    Decoding{"\xC0\xAF", u"\xDCC0\xDCAF"},            // overlong
                     Decoding{"\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"},  // an encoded surrogate
-                    Decoding{"\xF4\x90\x80\x80", u"\xDCF4\xDC90\xDC80\xDC80"},  // past U+10FFFF
                     Decoding{"\xFF\xFE", u"\xDCFF\xDCFE"},
                     Decoding{std::string("a\0b", 3), std::u16string(u"a\0b", 3)}));
 

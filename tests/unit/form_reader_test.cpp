@@ -10,6 +10,7 @@
 #include "edit.h"
 #include "form.h"
 #include "form_bindings.h"
+#include "form_text.h"
 
 namespace vcl {
 namespace {

@@ -17,8 +17,8 @@ std::string CssColor(TColor color) {
   return text;
 }
 
-// A font height in pixels at 96 pixels per inch, in points, rounded as the designer rounds it:
-// -11 is 8 points.
+// A font height in pixels at 96 pixels per inch, in points, rounded half up: -11 is 8 points,
+// as on Windows at that resolution.
 int FontPoints(int height) { return (std::abs(height) * 72 + 48) / 96; }
 
 std::string CssEscaped(const std::string& text) {
