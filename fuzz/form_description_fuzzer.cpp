@@ -1,7 +1,7 @@
 // Any bytes as a form description. The parser either builds a tree or throws EReadError naming
 // a line of the text, and the tree, written back out, parses to itself, lines included. The tree
-// is then read into a form with the main window's fields and handler, which either fills every
-// field or throws EReadError. Anything else aborts, as does any sanitizer report.
+// is then read into the program's main window, TForm1, which either fills every field or throws
+// EReadError; reading binds the click handler, never calls it. Anything else aborts, as does any sanitizer report.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -10,13 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "button.h"
-#include "edit.h"
-#include "form.h"
-#include "form_bindings.h"
+#include "form1.h"
 #include "form_reader.h"
 #include "form_text.h"
-#include "xp_manifest.h"
 
 namespace {
 
@@ -26,26 +22,6 @@ void Require(bool holds, const char* what) {
     std::abort();
   }
 }
-
-// The main window's bindings, so that ui/form1.dfm reads; reading binds the handler, never
-// calls it.
-class TForm1 : public vcl::TForm {
- public:
-  using TForm::TForm;
-  std::string_view ClassName() const override { return "TForm1"; }
-  const vcl::FormBindings& Bindings() const override {
-    static const vcl::FormBindings bindings{
-        {vcl::Field<&TForm1::Edit1>("Edit1"), vcl::Field<&TForm1::Button1>("Button1"),
-         vcl::Field<&TForm1::XPManifest1>("XPManifest1")},
-        {vcl::Handler<&TForm1::Button1Click>("Button1Click")}};
-    return bindings;
-  }
-
-  vcl::TEdit* Edit1 = nullptr;
-  vcl::TButton* Button1 = nullptr;
-  vcl::TXPManifest* XPManifest1 = nullptr;
-  void Button1Click(vcl::TObject*) {}
-};
 
 void RequireNamesALineOf(const vcl::EReadError& error, std::string_view text) {
   const auto lines = 1 + std::count(text.begin(), text.end(), '\n');
@@ -118,12 +94,30 @@ void ReadIntoForm(const vcl::FormObject& root, std::string_view text) {
     RequireNamesALineOf(error, text);
     return;
   }
+  for (const auto& field : form.Bindings().fields) {
+    Require(form.FindComponent(field.name) != nullptr,
+            "a description that reads makes a component for every field");
+  }
   Require(form.Edit1 != nullptr && form.Button1 != nullptr && form.XPManifest1 != nullptr,
           "a description that reads fills every field");
   Require(form.Controls().size() == 2, "the form parents its edit box and its button only");
 }
 
 }  // namespace
+
+// The program's own description, built into it, reads into TForm1 before any input is tried:
+// it is the main seed, and a change to TForm1 that it does not follow must not make it an
+// error case unseen.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  TForm1 form(nullptr);
+  try {
+    form.ReadDescription();
+  } catch (const vcl::EReadError& error) {
+    std::fprintf(stderr, "the program's own form description does not read: %s\n", error.what());
+    std::abort();
+  }
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

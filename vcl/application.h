@@ -3,8 +3,10 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "component.h"
 #include "form.h"
@@ -28,8 +30,8 @@ class TApplication : public TComponent {
   // Sets the name under which the desktop lists the running program.
   void SetTitle(std::u16string title);
 
-  // Creates a form from its description and stores it in `reference`. The first form created
-  // becomes the main form.
+  // Creates a form from its description and stores it in `reference`, until Run ends. The
+  // first form created becomes the main form.
   template <typename Form>
   void CreateForm(Form*& reference) {
     Form& form = Create<Form>();
@@ -38,22 +40,34 @@ class TApplication : public TComponent {
     form.CreateHandle();
     form.DoCreate();
     reference = &form;
+    forgetForms_.push_back([&reference] { reference = nullptr; });
   }
   TForm* MainForm() const { return mainForm_; }
 
-  // Shows the main form and handles messages until it is closed. False if the message loop
+  // Shows the main form and handles messages until it is closed, then destroys the forms and
+  // the application's own window while the toolkit is still there. False if the message loop
   // failed.
   bool Run();
 
   // Tells the user of an error that stops the program.
   void ShowException(const std::exception& error);
+  // Tells the user of the exception being handled, as ShowException does, and lets nothing
+  // escape: for the places where the toolkit calls in (see toolkit_call.h).
+  void HandleException() noexcept;
 
  private:
   void TitleChanged();
+  void TearDown() noexcept;
+  // Tears down when Run ends, however it ends.
+  struct TearDownAtEnd {
+    TApplication& application;
+    ~TearDownAtEnd() { application.TearDown(); }
+  };
 
   std::unique_ptr<Native, NativeDeleter> native_;
   std::u16string title_;
   TForm* mainForm_ = nullptr;
+  std::vector<std::function<void()>> forgetForms_;  // empties each reference CreateForm filled
 };
 
 // The program's one application object.

@@ -13,6 +13,12 @@ TComponent* TComponent::FindComponent(std::string_view name) const {
   return found == components_.end() ? nullptr : found->get();
 }
 
+void TComponent::DestroyComponents() noexcept {
+  while (!components_.empty()) {
+    components_.pop_back();
+  }
+}
+
 void TComponent::ReadProperty(const FormProperty& property, FormReader&) {
   throw EReadError(property.line,
                    std::string(ClassName()) + " has no property \"" + property.name + "\"");

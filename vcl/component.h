@@ -44,6 +44,8 @@ class TComponent : public TObject {
     return created;
   }
   TComponent* FindComponent(std::string_view name) const;
+  // Destroys every component this one owns, the last created first.
+  void DestroyComponents() noexcept;
 
   // Applies one property of a form description; throws EReadError for one it does not know.
   virtual void ReadProperty(const FormProperty& property, FormReader& reader);

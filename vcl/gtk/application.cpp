@@ -33,6 +33,7 @@ void TApplication::TitleChanged() {
 }
 
 bool TApplication::Run() {
+  const TearDownAtEnd tearDown{*this};
   if (mainForm_ != nullptr) mainForm_->Show();
   gtk_main();
   return true;

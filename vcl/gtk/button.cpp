@@ -1,11 +1,14 @@
 #include "button.h"
 
 #include "native.h"
+#include "toolkit_call.h"
 
 namespace vcl {
 namespace {
 
-void OnClicked(GtkButton*, gpointer button) { static_cast<TButton*>(button)->Click(); }
+void OnClicked(GtkButton*, gpointer button) {
+  CallFromToolkit([button] { static_cast<TButton*>(button)->Click(); });
+}
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "native.h"
+#include "toolkit_call.h"
 
 namespace vcl {
 namespace {
@@ -33,7 +34,9 @@ gboolean OnKeyPress(GtkWidget* window, GdkEventKey* event, gpointer form) {
   if (!tab && !backTab) return FALSE;
   const auto& self = *static_cast<const TForm*>(form);
   const TControl* const current = ControlOfWidget(self, gtk_window_get_focus(GTK_WINDOW(window)));
-  if (TControl* const next = self.FindNextControl(current, !backTab)) next->SetFocus();
+  CallFromToolkit([&] {
+    if (TControl* const next = self.FindNextControl(current, !backTab)) next->SetFocus();
+  });
   return TRUE;
 }
 

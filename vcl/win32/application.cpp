@@ -84,17 +84,18 @@ void TApplication::TitleChanged() {
 }
 
 bool TApplication::Run() {
+  const TearDownAtEnd tearDown{*this};
   if (native_) ShowWindow(native_->window, SW_SHOWNORMAL);
   if (mainForm_ != nullptr) mainForm_->Show();
   MSG message;
-  for (;;) {
-    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-    if (got == 0) return true;  // WM_QUIT: the main form was closed
-    if (got == -1) return false;
+  BOOL got;
+  // 0 is WM_QUIT, which closing the main form posts; -1 a failure of the loop.
+  while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0 && got != -1) {
     if (MoveFocusOnTab(message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
+  return got == 0;
 }
 
 void TApplication::ShowException(const std::exception& error) {

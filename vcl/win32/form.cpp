@@ -4,6 +4,7 @@
 
 #include "button.h"
 #include "native.h"
+#include "toolkit_call.h"
 
 namespace vcl {
 namespace {
@@ -41,10 +42,10 @@ void FocusOnActivation(TForm& form, TControl::Native& native) {
   if (target != nullptr) target->SetFocus();
 }
 
-LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT HandleFormMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     const auto* const create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    AttachControl(window, *static_cast<TControl*>(create->lpCreateParams));
   }
   TForm* const form = FormOf(window);
   if (form == nullptr) return DefWindowProcW(window, message, wParam, lParam);
@@ -87,11 +88,16 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     case WM_NCDESTROY:
       native.window = nullptr;
-      SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+      DetachControl(window);
       return DefWindowProcW(window, message, wParam, lParam);
     default:
       return DefWindowProcW(window, message, wParam, lParam);
   }
+}
+
+LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return CallFromToolkit([&] { return HandleFormMessage(window, message, wParam, lParam); },
+                         LRESULT{0});
 }
 
 void RegisterFormClass(const std::wstring& name) {
@@ -122,7 +128,8 @@ void TForm::CreateHandle() {
   native.window =
       CreateWindowExW(frame.exStyle, className.c_str(), Wide(Caption()), style, Left(), Top(),
                       bounds.right - bounds.left, bounds.bottom - bounds.top,
-                      NativeAccess::Window(*Application), nullptr, GetModuleHandleW(nullptr), this);
+                      NativeAccess::Window(*Application), nullptr, GetModuleHandleW(nullptr),
+                      static_cast<TControl*>(this));  // read back as a TControl*
   if (native.window == nullptr) throw std::runtime_error("cannot create the form's window");
   for (TControl* control : Controls()) {
     control->CreateHandle();

@@ -13,6 +13,8 @@ namespace {
 
 HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
 
+constexpr wchar_t kControlProperty[] = L"Ruvex.TControl";
+
 }  // namespace
 
 void TControl::NativeDeleter::operator()(Native* native) const noexcept {
@@ -33,13 +35,17 @@ HWND NativeAccess::Window(const TApplication& application) {
   return application.native_ ? application.native_->window : nullptr;
 }
 
+void AttachControl(HWND window, TControl& control) { SetPropW(window, kControlProperty, &control); }
+
+void DetachControl(HWND window) { RemovePropW(window, kControlProperty); }
+
 TControl* ControlOf(HWND window) {
   DWORD process = 0;
   if (window == nullptr || GetWindowThreadProcessId(window, &process) == 0 ||
       process != GetCurrentProcessId()) {
     return nullptr;
   }
-  return reinterpret_cast<TControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  return static_cast<TControl*>(GetPropW(window, kControlProperty));
 }
 
 TForm* FormOf(HWND window) { return dynamic_cast<TForm*>(ControlOf(window)); }
@@ -63,7 +69,7 @@ WNDPROC RegisterSuperclass(const wchar_t* base, const wchar_t* name, WNDPROC fil
 LRESULT CallBaseProc(WNDPROC baseProc, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCDESTROY) {
     if (TControl* const control = ControlOf(window)) NativeAccess::Of(*control).window = nullptr;
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    DetachControl(window);
   }
   return CallWindowProcW(baseProc, window, message, wParam, lParam);
 }
@@ -81,7 +87,7 @@ void CreateChildWindow(TControl& control, const wchar_t* className, const std::u
                                   control.Left(), control.Top(), control.Width(), control.Height(),
                                   NativeAccess::Window(*parent), id, Instance(), nullptr);
   if (native.window == nullptr) throw std::runtime_error("cannot create a control window");
-  SetWindowLongPtrW(native.window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control));
+  AttachControl(native.window, control);
   SendMessageW(native.window, WM_SETFONT, reinterpret_cast<WPARAM>(native.font.get()), FALSE);
 }
 

@@ -32,7 +32,11 @@ struct NativeAccess {
   static HWND Window(const TApplication& application);
 };
 
-// The component a window of ours was made for, or null.
+// Ties a window of ours to the control it was made for, in a window property of our own: another
+// window of the process (an IME's, a system dialog's) may keep anything in its user data.
+void AttachControl(HWND window, TControl& control);
+void DetachControl(HWND window);
+// The control a window of ours was made for; null for any other window.
 TControl* ControlOf(HWND window);
 TForm* FormOf(HWND window);
 
