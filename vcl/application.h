@@ -10,6 +10,7 @@
 
 #include "component.h"
 #include "form.h"
+#include "native_part.h"
 
 namespace vcl {
 
@@ -17,9 +18,6 @@ class TApplication : public TComponent {
  public:
   friend struct NativeAccess;  // the backend's way in
   struct Native;               // each backend defines it
-  struct NativeDeleter {
-    void operator()(Native* native) const noexcept;
-  };
 
   TApplication();
   ~TApplication() override;
@@ -64,7 +62,7 @@ class TApplication : public TComponent {
     ~TearDownAtEnd() { application.TearDown(); }
   };
 
-  std::unique_ptr<Native, NativeDeleter> native_;
+  NativePart<Native> native_;
   std::u16string title_;
   TForm* mainForm_ = nullptr;
   std::vector<std::function<void()>> forgetForms_;  // empties each reference CreateForm filled

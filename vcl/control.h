@@ -5,6 +5,7 @@
 
 #include "component.h"
 #include "graphics.h"
+#include "native_part.h"
 
 namespace vcl {
 
@@ -17,9 +18,6 @@ class TControl : public TComponent {
  public:
   friend struct NativeAccess;  // the backend's way in
   struct Native;               // each backend defines it
-  struct NativeDeleter {
-    void operator()(Native* native) const noexcept;
-  };
 
   explicit TControl(TComponent* owner);
   ~TControl() override;
@@ -46,7 +44,7 @@ class TControl : public TComponent {
   void SetAccessibleName(const std::u16string& name, const std::u16string& description);
 
  protected:
-  std::unique_ptr<Native, NativeDeleter> native_;
+  NativePart<Native> native_;
 
  private:
   int left_ = 0;

@@ -10,7 +10,10 @@
 
 namespace vcl {
 
-void TApplication::NativeDeleter::operator()(Native* native) const noexcept { delete native; }
+template <>
+void NativeDeleter<TApplication::Native>::operator()(TApplication::Native* native) const noexcept {
+  delete native;
+}
 
 void TApplication::Initialize() {
   g_set_prgname(program_invocation_short_name);

@@ -64,7 +64,12 @@ std::wstring FromUtf8(const std::string& text) {
 
 }  // namespace
 
-void TApplication::NativeDeleter::operator()(Native* native) const noexcept {
+HWND NativeAccess::Window(const TApplication& application) {
+  return application.native_ ? application.native_->window : nullptr;
+}
+
+template <>
+void NativeDeleter<TApplication::Native>::operator()(TApplication::Native* native) const noexcept {
   if (native->window != nullptr) DestroyWindow(native->window);
   if (native->com) CoUninitialize();
   delete native;
