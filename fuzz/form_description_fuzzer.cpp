@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "form1.h"
+#include "form_bindings.h"
 #include "form_reader.h"
 #include "form_text.h"
 

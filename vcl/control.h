@@ -27,7 +27,7 @@ class TControl : public TComponent {
   int Width() const { return width_; }
   int Height() const { return height_; }
   int TabOrder() const { return tabOrder_; }
-  // Its own font once a form description set one, else its parent's, as ParentFont does.
+  // Its own font once its form description set one, else its parent form's.
   const TFont& Font() const;
 
   TForm* Parent() const { return parent_; }
