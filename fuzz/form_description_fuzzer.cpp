@@ -1,7 +1,8 @@
 // Any bytes as a form description. The parser either builds a tree or throws EReadError naming
 // a line of the text, and the tree, written back out, parses to itself, lines included. The tree
 // is then read into the program's main window, TForm1, which either fills every field or throws
-// EReadError; reading binds the click handler, never calls it. Anything else aborts, as does any sanitizer report.
+// EReadError; reading binds the click handler, never calls it. Anything else aborts, as does any
+// sanitizer report.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // lone surrogates are U+DC80 to U+DCFF, one for each byte outside a well-formed sequence, so the
 // bytes can be had back from it exactly: different names stay different. A limit keeps a prefix
 // of the decoding. (The UTF-8 decoder itself has a fuzzer of its own.) A stat line's name is
-// what lies between its first "(" and its last ")", whatever bytes the name holds. Anything else aborts, as does any
-// sanitizer report.
+// what lies between its first "(" and its last ")", whatever bytes the name holds. Anything else
+// aborts, as does any sanitizer report.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

@@ -1,12 +1,10 @@
-// What the process benchmarks share on Linux and Windows: their counts, names no other program
-// has, the turns the tools take, and milliseconds.
+// What the process benchmarks share on Linux and Windows: their counts, the turns the tools
+// take, and milliseconds.
 #pragma once
 
 #include <algorithm>
 #include <charconv>
 #include <chrono>
-#include <cstdio>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -34,14 +32,6 @@ inline std::vector<long> ParseCounts(std::string_view text) {
   }
   counts.push_back(ParseCount(text));
   return counts;
-}
-
-// Six random hex digits, to make a name that no other program here has.
-inline std::string RandomHex() {
-  std::random_device random;
-  char text[8];
-  std::snprintf(text, sizeof text, "%06x", static_cast<unsigned>(random() & 0xFFFFFF));
-  return text;
 }
 
 // The tools in the order they take in repetition `turn`: each goes first as often as the others,

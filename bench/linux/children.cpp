@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <system_error>
 
 namespace ruvex::bench {
@@ -212,27 +211,6 @@ std::string TalkingChild::ReadLine(Clock::time_point deadline) const {
   }
   line.pop_back();
   return line;
-}
-
-std::filesystem::path OwnFolder() {
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path();
-}
-
-TempFolder::TempFolder() {
-  std::string pattern = std::filesystem::temp_directory_path() / "ruvex-bench-XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) Fail("mkdtemp");
-  path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-std::string TempFolder::Copy(const std::filesystem::path& program, const std::string& name) const {
-  const std::filesystem::path copy = path_ / name;
-  std::filesystem::copy_file(program, copy);
-  return copy;
 }
 
 }  // namespace ruvex::bench

@@ -1,14 +1,13 @@
-// The processes a benchmark starts, and the folder it copies programs into. Each child dies with
-// the benchmark (PR_SET_PDEATHSIG), and the benchmark adopts what its children leave behind
-// (PR_SET_CHILD_SUBREAPER), so that it reaps everything. Whatever is left when the registry
-// ends is sent SIGKILL by its id, which cannot have been given to anyone else while unreaped.
+// The processes a benchmark starts. Each child dies with the benchmark (PR_SET_PDEATHSIG), and
+// the benchmark adopts what its children leave behind (PR_SET_CHILD_SUBREAPER), so that it reaps
+// everything. Whatever is left when the registry ends is sent SIGKILL by its id, which cannot
+// have been given to anyone else while unreaped.
 #pragma once
 
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/types.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -78,24 +77,6 @@ class TalkingChild {
   pid_t pid_;
   int input_;
   int output_;
-};
-
-// The folder of the running program: the benchmark's programs lie beside each other.
-std::filesystem::path OwnFolder();
-
-// A folder of its own in TMPDIR (or /tmp), removed with what it holds when it goes out of scope.
-class TempFolder {
- public:
-  TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  ~TempFolder();
-
-  // Copies `program` into the folder as `name` and returns the copy's path.
-  std::string Copy(const std::filesystem::path& program, const std::string& name) const;
-
- private:
-  std::filesystem::path path_;
 };
 
 }  // namespace ruvex::bench

@@ -14,6 +14,7 @@
 // come from PATH.
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -21,9 +22,16 @@
 #include <vector>
 
 #include "children.h"
+#include "own_folder.h"
+#include "temp_folder.h"
+#include "unique_suffix.h"
 
 namespace ruvex::bench {
 namespace {
+
+using testing_support::OwnFolder;
+using testing_support::TempFolder;
+using testing_support::UniqueSuffix;
 
 constexpr auto kRunDeadline = std::chrono::seconds(60);
 
@@ -65,8 +73,8 @@ std::vector<Tool> ByName(const std::string& name) {
 void Walk(const std::vector<long>& counts, int reps) {
   Children children;
   const TempFolder folder;
-  const std::string sleeper = folder.Copy(Beside("ruvex_bench_sleeper"), "bench-" + RandomHex());
-  std::vector<Tool> tools = ByName("bnone-" + RandomHex());
+  const std::string sleeper = folder.Copy(Beside("ruvex_bench_sleeper"), "bench-" + UniqueSuffix());
+  std::vector<Tool> tools = ByName("bnone-" + UniqueSuffix());
   tools.push_back({"stat floor", {Beside("ruvex_bench_walk_floor"), "stat"}});
   tools.push_back({"comm floor", {Beside("ruvex_bench_walk_floor"), "comm"}});
   std::cout << "processes,listed,tool,rep,cpu_ms\n";
@@ -142,8 +150,8 @@ KillRun KillOnce(Children& children, const std::string& sleeper, long matching, 
 void Kill(long total, long matching, int reps) {
   Children children;
   const TempFolder folder;
-  const std::string others = folder.Copy(Beside("ruvex_bench_sleeper"), "bench-" + RandomHex());
-  const std::string name = "bkill-" + RandomHex();
+  const std::string others = folder.Copy(Beside("ruvex_bench_sleeper"), "bench-" + UniqueSuffix());
+  const std::string name = "bkill-" + UniqueSuffix();
   const std::string sleeper = folder.Copy(Beside("ruvex_bench_sleeper"), name);
   const std::vector<Tool> tools{
       {"ruvex", {Beside("ruvex_bench_kill"), name, "--when-told"}, true},
@@ -173,8 +181,8 @@ void Kill(long total, long matching, int reps) {
 void Memory(long more, int reps) {
   Children children;
   const TempFolder folder;
-  const std::string sleeper = folder.Copy(Beside("ruvex_bench_sleeper"), "bench-" + RandomHex());
-  const std::vector<Tool> tools = ByName("bnone-" + RandomHex());
+  const std::string sleeper = folder.Copy(Beside("ruvex_bench_sleeper"), "bench-" + UniqueSuffix());
+  const std::vector<Tool> tools = ByName("bnone-" + UniqueSuffix());
   std::cout << "more,tool,rep,peak_kib\n";
   for (const long extra : {0L, more}) {
     std::cerr << "memory: " << extra << " processes more\n";

@@ -15,24 +15,22 @@
 #include <vector>
 
 #include "bench_plan.h"
+#include "own_folder.h"
+#include "scoped_handle.h"
+#include "temp_folder.h"
+#include "unique_suffix.h"
 
 namespace ruvex::bench {
 namespace {
 
+using testing_support::OwnFolder;
+using testing_support::ScopedHandle;
+using testing_support::TempFolder;
+using testing_support::UniqueSuffix;
+
 constexpr DWORD kDeadlineMs = 120'000;
 
-struct HandleCloser {
-  void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using ScopedHandle = std::unique_ptr<void, HandleCloser>;
-
 std::wstring Wide(const std::string& ascii) { return {ascii.begin(), ascii.end()}; }
-
-std::wstring OwnFolder() {
-  std::wstring path(MAX_PATH, L'\0');
-  path.resize(GetModuleFileNameW(nullptr, path.data(), MAX_PATH));
-  return path.substr(0, path.rfind(L'\\') + 1);
-}
 
 // Standard input, output and error for what this program starts: NUL, so that nothing they
 // print gets into the CSV.
@@ -80,11 +78,8 @@ class Process {
 // Copies of the sleeper under one name, in a folder of their own, running.
 class Sleepers {
  public:
-  Sleepers(const std::wstring& folder, const std::wstring& name, long count)
-      : path_(folder + name) {
-    if (!CopyFileW((OwnFolder() + L"ruvex_bench_sleeper.exe").c_str(), path_.c_str(), FALSE)) {
-      throw std::runtime_error("cannot copy the sleeper");
-    }
+  Sleepers(const TempFolder& folder, const std::wstring& name, long count)
+      : path_(folder.Copy(OwnFolder() / L"ruvex_bench_sleeper.exe", name)) {
     Start(count);
   }
   Sleepers(const Sleepers&) = delete;
@@ -96,7 +91,7 @@ class Sleepers {
 
   // Starts `count` more and waits until each of them runs.
   void Start(long count) {
-    const std::wstring semaphore = L"Local\\ruvex-bench-" + Wide(RandomHex());
+    const std::wstring semaphore = L"Local\\ruvex-bench-" + Wide(UniqueSuffix());
     const ScopedHandle started{CreateSemaphoreW(nullptr, 0, LONG_MAX, semaphore.c_str())};
     for (long i = 0; i < count; ++i) {
       running_.push_back(std::make_unique<Process>(L"\"" + path_ + L"\" " + semaphore));
@@ -125,30 +120,14 @@ class Sleepers {
   std::vector<std::unique_ptr<Process>> running_;
 };
 
-class TempFolder {
- public:
-  TempFolder() {
-    wchar_t temp[MAX_PATH + 1];
-    GetTempPathW(MAX_PATH + 1, temp);
-    path_ = std::wstring{temp} + L"ruvex-bench-" + Wide(RandomHex()) + L"\\";
-    CreateDirectoryW(path_.c_str(), nullptr);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  ~TempFolder() { RemoveDirectoryW(path_.c_str()); }
-  const std::wstring& path() const { return path_; }
-
- private:
-  std::wstring path_;
-};
-
 struct Tool {
   std::string label;
   std::wstring commandLine;
 };
 
 std::vector<Tool> Tools(const std::string& name) {
-  return {{"ruvex", L"\"" + OwnFolder() + L"ruvex_bench_kill.exe\" " + Wide(name)},
+  const std::wstring kill = OwnFolder() / L"ruvex_bench_kill.exe";
+  return {{"ruvex", L"\"" + kill + L"\" " + Wide(name)},
           {"taskkill", L"taskkill.exe /F /IM " + Wide(name)}};
 }
 
@@ -161,8 +140,8 @@ double RunOnce(const Tool& tool) {
 
 void Walk(const std::vector<long>& counts, int reps) {
   const TempFolder folder;
-  const std::vector<Tool> tools = Tools("bnone-" + RandomHex() + ".exe");
-  Sleepers sleepers{folder.path(), Wide("bench-" + RandomHex() + ".exe"), 0};
+  const std::vector<Tool> tools = Tools("bnone-" + UniqueSuffix() + ".exe");
+  Sleepers sleepers{folder, Wide("bench-" + UniqueSuffix() + ".exe"), 0};
   std::cout << "processes,tool,rep,wall_ms\n";
   long running = 0;
   for (const long count : counts) {
@@ -180,14 +159,14 @@ void Walk(const std::vector<long>& counts, int reps) {
 
 void Kill(long total, long matching, int reps) {
   const TempFolder folder;
-  const std::string name = "bkill-" + RandomHex() + ".exe";
+  const std::string name = "bkill-" + UniqueSuffix() + ".exe";
   const std::vector<Tool> tools = Tools(name);
   std::cerr << "windows kill: " << matching << " of " << total << " processes\n";
-  const Sleepers others{folder.path(), Wide("bench-" + RandomHex() + ".exe"), total - matching};
+  const Sleepers others{folder, Wide("bench-" + UniqueSuffix() + ".exe"), total - matching};
   std::cout << "tool,rep,wall_ms,ended\n";
   for (int rep = -1; rep < reps; ++rep) {
     for (const Tool& tool : InTurn(tools, static_cast<std::size_t>(rep + 1))) {
-      Sleepers set{folder.path(), Wide(name), matching};
+      Sleepers set{folder, Wide(name), matching};
       const Clock::time_point start = Clock::now();
       const Process run{tool.commandLine};
       const long ended = set.AwaitEnded(start + std::chrono::milliseconds(kDeadlineMs));

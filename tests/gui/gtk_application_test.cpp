@@ -12,8 +12,7 @@
 
 namespace {
 
-using ruvex::testing_support::kHandlerError;
-using ruvex::testing_support::MakeThrowingForm;
+namespace support = ruvex::testing_support;
 using vcl::Application;
 using vcl::NativeAccess;
 
@@ -47,13 +46,14 @@ class ErrorDialogCloser {
 
 TEST(GtkApplicationTest, AnExceptionFromAClickHandlerIsShownAndTheProgramGoesOn) {
   Application->Initialize();
-  auto& form = MakeThrowingForm();
+  auto& form = support::MakeThrowingForm();
   const ErrorDialogCloser closer;
   GtkWidget* const button = NativeAccess::Widget(*form.Button1);
   gtk_button_clicked(GTK_BUTTON(button));  // the dialog's own loop runs until it is closed
   gtk_button_clicked(GTK_BUTTON(button));
   EXPECT_EQ(form.clicks, 2);
-  EXPECT_EQ(closer.seen(), (std::vector<std::string>{kHandlerError, kHandlerError}));
+  EXPECT_EQ(closer.seen(),
+            (std::vector<std::string>{support::kHandlerError, support::kHandlerError}));
 }
 
 TEST(GtkApplicationTest, RunDestroysTheFormsAndTheirWindowsBeforeItReturns) {

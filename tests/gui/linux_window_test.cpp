@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "child_process.h"
+#include "own_folder.h"
+#include "temp_folder.h"
+#include "unique_suffix.h"
 #include "window_manager.h"
 
 namespace ruvex {
@@ -94,9 +97,9 @@ class Clipboard {
 class Sleepers {
  public:
   ChildProcess& Start(const std::string& name) {
-    const std::filesystem::path path = folder_.path() + "/" + name;
+    const std::filesystem::path path = folder_.path() / name;
     if (!std::filesystem::exists(path)) {
-      folder_.Copy(testing_support::OwnFolder() + "/ruvex_test_sleeper", name);
+      folder_.Copy(testing_support::OwnFolder() / "ruvex_test_sleeper", name);
     }
     return *running_.emplace_back(std::make_unique<ChildProcess>(path));
   }
@@ -141,83 +144,78 @@ TEST(LinuxWindowTest, PressingKillEndsEveryMatchAndNoOtherAndKeepsTheName) {
   EXPECT_TRUE(other.IsRunning());
 }
 
-// Input is handled in order: once a press has ended a canary, every key and click before it has
-// been handled too, so whatever they would have ended has ended by then.
-void WaitUntilHandled(const RuvexWindow& ruvex, Sleepers& sleepers) {
-  const std::string canary = "canary-" + UniqueSuffix() + ".bin";
-  ChildProcess& process = sleepers.Start(canary);
-  ruvex.Replace(canary);
-  ruvex.ClickKill();
-  ASSERT_TRUE(process.WasKilled());
-}
+// A sleeper under a name no other program has, then the window, for the name to be typed into.
+class LinuxWindowTargetTest : public testing::Test {
+ protected:
+  // Input is handled in order: once a press has ended a canary, every key and click before it
+  // has been handled too, so whatever they would have ended has ended by then.
+  void WaitUntilHandled() {
+    const std::string canary = "canary-" + UniqueSuffix() + ".bin";
+    ChildProcess& process = sleepers_.Start(canary);
+    ruvex_.Replace(canary);
+    ruvex_.ClickKill();
+    ASSERT_TRUE(process.WasKilled());
+  }
 
-TEST(LinuxWindowTest, EnterAndEscapeEndNothingWhileTabThenSpaceOrEnterPressesKill) {
-  const std::string name = "target-" + UniqueSuffix() + ".bin";
-  Sleepers sleepers;
-  ChildProcess& target = sleepers.Start(name);
-  RuvexWindow ruvex;
+  const std::string name_ = "target-" + UniqueSuffix() + ".bin";
+  Sleepers sleepers_;
+  ChildProcess& target_ = sleepers_.Start(name_);
+  RuvexWindow ruvex_;
+};
 
-  ruvex.Type(name);
-  ruvex.Key("Return");
-  ruvex.Key("KP_Enter");
-  ruvex.Key("Escape");
-  WaitUntilHandled(ruvex, sleepers);
-  EXPECT_TRUE(target.IsRunning());
+TEST_F(LinuxWindowTargetTest, EnterAndEscapeEndNothingWhileTabThenSpaceOrEnterPressesKill) {
+  ruvex_.Type(name_);
+  ruvex_.Key("Return");
+  ruvex_.Key("KP_Enter");
+  ruvex_.Key("Escape");
+  WaitUntilHandled();
+  EXPECT_TRUE(target_.IsRunning());
 
-  ruvex.Replace(name);
-  ruvex.Key("Tab");
-  ruvex.Key("space");
-  EXPECT_TRUE(target.WasKilled());
+  ruvex_.Replace(name_);
+  ruvex_.Key("Tab");
+  ruvex_.Key("space");
+  EXPECT_TRUE(target_.WasKilled());
 
   // Shift+Tab goes back to the box, and Tab forward wraps around to the button again.
-  ChildProcess& again = sleepers.Start(name);
-  ruvex.Key("shift+Tab");
-  ruvex.Key("Tab");
-  ruvex.Key("Tab");
-  ruvex.Key("Tab");
-  ruvex.Key("space");
+  ChildProcess& again = sleepers_.Start(name_);
+  ruvex_.Key("shift+Tab");
+  ruvex_.Key("Tab");
+  ruvex_.Key("Tab");
+  ruvex_.Key("Tab");
+  ruvex_.Key("space");
   EXPECT_TRUE(again.WasKilled());
 
   // Enter presses the button too while it has the focus.
-  ChildProcess& third = sleepers.Start(name);
-  ruvex.Key("Return");
+  ChildProcess& third = sleepers_.Start(name_);
+  ruvex_.Key("Return");
   EXPECT_TRUE(third.WasKilled());
 }
 
-TEST(LinuxWindowTest, APastedNameKeepsItsFirstLineOnly) {
-  const std::string name = "pasted-" + UniqueSuffix() + ".bin";
-  Sleepers sleepers;
-  ChildProcess& target = sleepers.Start(name);
-  RuvexWindow ruvex;
+TEST_F(LinuxWindowTargetTest, APastedNameKeepsItsFirstLineOnly) {
   // As copied from a terminal: with the line break after it, and more below.
-  const Clipboard clipboard{name + "\nsecond line\n"};
+  const Clipboard clipboard{name_ + "\nsecond line\n"};
 
-  ruvex.Replace("", true);
-  ruvex.ClickKill();
-  EXPECT_TRUE(target.WasKilled());
+  ruvex_.Replace("", true);
+  ruvex_.ClickKill();
+  EXPECT_TRUE(target_.WasKilled());
 }
 
-TEST(LinuxWindowTest, BadNamesEndNothingAndLeaveTheWindowWorking) {
-  const std::string name = "target-" + UniqueSuffix() + ".bin";
-  Sleepers sleepers;
-  ChildProcess& target = sleepers.Start(name);
-  RuvexWindow ruvex;
-
+TEST_F(LinuxWindowTargetTest, BadNamesEndNothingAndLeaveTheWindowWorking) {
   const std::string badNames[] = {
-      "", "*", "?", "target-*.bin", "/tmp/" + name, " " + name, name + " ", name.substr(0, 15)};
+      "", "*", "?", "target-*.bin", "/tmp/" + name_, " " + name_, name_ + " ", name_.substr(0, 15)};
   for (const auto& badName : badNames) {
-    ruvex.Replace(badName);
-    ruvex.ClickKill();
+    ruvex_.Replace(badName);
+    ruvex_.ClickKill();
   }
   // A mebibyte pasted from the clipboard.
   const Clipboard clipboard{std::string(1 << 20, 'a')};
-  ruvex.Replace("", true);
-  ruvex.ClickKill();
+  ruvex_.Replace("", true);
+  ruvex_.ClickKill();
 
   // The window still answers, and none of those presses ended the target.
-  WaitUntilHandled(ruvex, sleepers);
-  EXPECT_TRUE(target.IsRunning());
-  EXPECT_TRUE(ruvex.process().IsRunning());
+  WaitUntilHandled();
+  EXPECT_TRUE(target_.IsRunning());
+  EXPECT_TRUE(ruvex_.process().IsRunning());
 }
 
 TEST(LinuxWindowTest, ClosingTheWindowEndsTheProgramWithExitCodeZero) {

@@ -18,6 +18,9 @@
 #include "child_process.h"
 #include "form1.h"
 #include "native.h"
+#include "own_folder.h"
+#include "temp_folder.h"
+#include "unique_suffix.h"
 
 namespace {
 
@@ -52,7 +55,7 @@ class OwnCompositor {
     ::unsetenv("DISPLAY");
   }
   bool Ready(const TempFolder& runtime) const {
-    const auto socket = std::filesystem::path(runtime.path()) / "ruvex-test";
+    const auto socket = runtime.path() / "ruvex-test";
     for (int tries = 0; tries < 1000 && !std::filesystem::exists(socket); ++tries) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -86,7 +89,7 @@ TEST(WaylandTest, WithNoXDisplayTheWindowShowsAPressEndsAMatchAndClosingEndsTheL
   const std::string name = "wayland-" + ruvex::testing_support::UniqueSuffix() + ".bin";
   const TempFolder sleepers;
   ChildProcess target(
-      sleepers.Copy(ruvex::testing_support::OwnFolder() + "/ruvex_test_sleeper", name));
+      sleepers.Copy(ruvex::testing_support::OwnFolder() / "ruvex_test_sleeper", name));
   const TempFolder runtime;
   OwnCompositor::ComeInto(runtime);
   const OwnCompositor compositor;

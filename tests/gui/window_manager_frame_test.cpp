@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "child_process.h"
+#include "own_folder.h"
+#include "temp_folder.h"
 #include "window_manager.h"
 
 namespace ruvex {
@@ -22,7 +24,7 @@ using testing_support::Output;
 // A window manager's first start on a machine can take long: it may build caches.
 constexpr auto kDeadline = std::chrono::seconds(90);
 
-std::string Beside(const std::string& name) { return testing_support::OwnFolder() + "/" + name; }
+std::string Beside(const std::string& name) { return testing_support::OwnFolder() / name; }
 
 // Polls `read` until `done` holds of what it gives, or the deadline passes; gives the last.
 template <typename Read, typename Done>
@@ -39,7 +41,7 @@ std::string AwaitOutput(Read read, Done done) {
 // A virtual X display of the test's own, the DISPLAY of everything it starts meanwhile.
 class OwnDisplay {
  public:
-  OwnDisplay() : file_(folder_.path() + "/display") {
+  OwnDisplay() : file_(folder_.path() / "display") {
     Output({Beside("xvfb"), "start", file_});
     const std::string name = Output({"cat", file_});
     ::setenv("DISPLAY", name.substr(0, name.find('\n')).c_str(), 1);

@@ -7,10 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "own_folder.h"
+#include "resembling_names.h"
+#include "scoped_handle.h"
 #include "sleeper_copies.h"
 
 namespace ruvex {
 namespace {
+
+using testing_support::ScopedHandle;
 
 // Generous: with no window manager, Wine takes seconds to close a window.
 constexpr ULONGLONG kDeadlineMs = 30'000;
@@ -209,7 +214,7 @@ Place PlaceIn(HWND form, HWND control) {
 class RunningRuvex {
  public:
   RunningRuvex() {
-    std::wstring path = OwnFolder() + L"..\\ruvex.exe";
+    std::wstring path = testing_support::OwnFolder().parent_path() / L"ruvex.exe";
     std::wstring commandLine = Quoted(path);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -380,7 +385,7 @@ TEST_F(RuvexWindowTest, TabAndShiftTabMoveFocusBetweenNameBoxAndButton) {
 }
 
 TEST_F(RuvexWindowTest, KillEndsEveryProcessOfTheTypedNameAndKeepsTheName) {
-  const std::wstring suffix = UniqueSuffix();
+  const std::wstring suffix = WideUniqueSuffix();
   const std::wstring name = L"Target-" + suffix + L".exe";
   SleeperCopies copies;
   SleeperCopies otherlyCased;
@@ -412,7 +417,7 @@ TEST_F(RuvexWindowTest, KillEndsEveryProcessOfTheTypedNameAndKeepsTheName) {
 }
 
 TEST_F(RuvexWindowTest, EnterAndEscapeInTheNameBoxEndNothingAndEnterOnTheButtonPressesIt) {
-  const std::wstring name = L"target-" + UniqueSuffix() + L".exe";
+  const std::wstring name = L"target-" + WideUniqueSuffix() + L".exe";
   SleeperCopies copies;
   const Sleeper& target = copies.Start(name);
   TypeName(name);
@@ -431,25 +436,14 @@ TEST_F(RuvexWindowTest, EnterAndEscapeInTheNameBoxEndNothingAndEnterOnTheButtonP
 }
 
 TEST_F(RuvexWindowTest, BadNamesEndNothingAndLeaveTheWindowWorking) {
-  const std::wstring name = L"target-" + UniqueSuffix() + L".exe";
+  const std::wstring name = L"target-" + WideUniqueSuffix() + L".exe";
   SleeperCopies copies;
   const Sleeper& target = copies.Start(name);
-  const std::wstring badNames[] = {
-      L"",
-      // A long paste. Wine's own edit box takes minutes over a mebibyte, so 64 Ki characters.
-      std::wstring(1 << 16, L'a'),
-      L"\xD800" + name,  // lone surrogates
-      name + L"\xDC00",
-      L"*",
-      L"?",
-      L"target-*.exe",
-      L"C:\\" + name,
-      L" " + name,
-      name + L" ",
-      L"target " + name,
-  };
+  std::vector<std::wstring> badNames = NamesThatOnlyResemble(name);
+  // A long paste. Wine's own edit box takes minutes over a mebibyte, so 64 Ki characters.
+  badNames.push_back(std::wstring(1 << 16, L'a'));
   for (const auto& badName : badNames) {
-    SCOPED_TRACE(testing::Message() << "bad name number " << &badName - badNames);
+    SCOPED_TRACE(testing::Message() << "bad name number " << &badName - badNames.data());
     // Put in as a paste would: at once, whatever it holds.
     SendMessageW(nameBox_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(badName.c_str()));
     ASSERT_EQ(TextOf(nameBox_).size(), badName.size());

@@ -9,10 +9,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -38,42 +36,6 @@ bool WaitUntil(Done done) {
 }
 
 }  // namespace
-
-std::string UniqueSuffix() {
-  std::random_device random;
-  char text[16];
-  std::snprintf(text, sizeof text, "%05x", random() & 0xFFFFFu);
-  return text;
-}
-
-std::string OwnFolder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path(); }
-
-TempFolder::TempFolder() {
-  std::string pattern = std::filesystem::temp_directory_path() / "ruvex-test-XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    throw std::runtime_error("cannot make a temporary folder");
-  }
-  path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-std::string TempFolder::Copy(const std::string& source, const std::string& name) const {
-  const std::string target = path_ + "/" + name;
-  std::filesystem::copy_file(source, target);
-  std::filesystem::permissions(target, std::filesystem::perms::owner_all);
-  return target;
-}
-
-std::string TempFolder::Write(const std::string& name, const std::string& text) const {
-  const std::string target = path_ + "/" + name;
-  std::ofstream(target) << text;
-  std::filesystem::permissions(target, std::filesystem::perms::owner_all);
-  return target;
-}
 
 ChildProcess::ChildProcess(const std::string& path, std::vector<std::string> arguments,
                            bool withInput) {

@@ -8,29 +8,6 @@
 
 namespace ruvex::testing_support {
 
-// A suffix that makes a name no other program here has.
-std::string UniqueSuffix();
-
-// The folder the test program itself was started from.
-std::string OwnFolder();
-
-// A temporary folder of the test's own, removed with everything in it.
-class TempFolder {
- public:
-  TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  ~TempFolder();
-
-  const std::string& path() const { return path_; }
-  // Copies `source` into the folder as `name`, executable, and returns its path.
-  std::string Copy(const std::string& source, const std::string& name) const;
-  std::string Write(const std::string& name, const std::string& text) const;
-
- private:
-  std::string path_;
-};
-
 // A child process, running once the constructor returns: its program has been executed, so
 // /proc already shows it under its own name and with its arguments. Killed and reaped at the end if
 // still there.

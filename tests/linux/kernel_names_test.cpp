@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "child_process.h"
+#include "own_folder.h"
+#include "temp_folder.h"
+#include "unique_suffix.h"
 
 namespace ruvex::linux_proc {
 namespace {
@@ -23,7 +26,7 @@ TEST_P(KernelNameReaderTest, ReadsEachNameAndNothingForAProcessThatIsGone) {
   const std::string name = "names-" + testing_support::UniqueSuffix() + "-long.bin";
   testing_support::TempFolder folder;
   testing_support::ChildProcess sleeper(
-      folder.Copy(testing_support::OwnFolder() + "/ruvex_test_sleeper", name));
+      folder.Copy(testing_support::OwnFolder() / "ruvex_test_sleeper", name));
   const UniqueFd proc{::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
   KernelNameReader reader{proc.get(), GetParam()};
   if (GetParam() == Way::kFastest && !reader.UsesIoUring()) {

@@ -12,6 +12,9 @@
 
 #include "child_process.h"
 #include "kill_processes_by_name.h"
+#include "own_folder.h"
+#include "temp_folder.h"
+#include "unique_suffix.h"
 #include "utf8_to_utf16.h"
 
 namespace ruvex {
@@ -25,13 +28,13 @@ void Kill(const std::string& utf8Name) {
   KillProcessesByName(linux_proc::Utf8ToUtf16(utf8Name, SIZE_MAX));
 }
 
-std::string Sleeper() { return testing_support::OwnFolder() + "/ruvex_test_sleeper"; }
+std::string Sleeper() { return testing_support::OwnFolder() / "ruvex_test_sleeper"; }
 
 // Copies of the sleeper running under chosen names.
 class Sleepers {
  public:
   ChildProcess& Start(const std::string& name) {
-    const std::filesystem::path path = folder_.path() + "/" + name;
+    const std::filesystem::path path = folder_.path() / name;
     if (!std::filesystem::exists(path)) {
       folder_.Copy(Sleeper(), name);
     }
@@ -89,7 +92,7 @@ TEST(KillLinuxProcessesTest, NamesThatOnlyResembleTheExecutableEndNothing) {
   const std::string resemblances[] = {
       "",
       name.substr(0, name.size() - 4),
-      sleepers.folder().path() + "/" + name,
+      sleepers.folder().path() / name,
       " " + name,
       name + " ",
       name.substr(0, 15),
@@ -130,8 +133,8 @@ TEST(KillLinuxProcessesTest, AProgramWhoseFileWasDeletedStillMatches) {
   ChildProcess shortOne(folder.Copy(Sleeper(), shortName));
   // An argv[0] unlike the file's name leaves the executable link to complete the cut name.
   ChildProcess longOne(folder.Copy(Sleeper(), longName), {"unlike-the-file"});
-  std::filesystem::remove(folder.path() + "/" + shortName);
-  std::filesystem::remove(folder.path() + "/" + longName);
+  std::filesystem::remove(folder.path() / shortName);
+  std::filesystem::remove(folder.path() / longName);
 
   Kill(shortName);
   Kill(longName);
@@ -176,7 +179,7 @@ TEST_P(NameRuleTest, EndsAProcessByTheNameOfItsFileAndNotByACutOrATitle) {
   const std::string path =
       c.script != nullptr
           ? folder.Write(named(c.file), c.script)
-          : folder.Copy(testing_support::OwnFolder() + "/ruvex_test_linux_sleeper", named(c.file));
+          : folder.Copy(testing_support::OwnFolder() / "ruvex_test_linux_sleeper", named(c.file));
   std::vector<std::string> arguments{path};
   if (!c.arguments.empty()) {
     arguments.clear();
@@ -263,7 +266,7 @@ TEST(KillLinuxProcessesTest, AProcessWhoseMainThreadEndedIsStillEnded) {
   const std::string name = "thread-" + UniqueSuffix() + ".bin";
   TempFolder folder;
   const std::string path =
-      folder.Copy(testing_support::OwnFolder() + "/ruvex_test_linux_sleeper", name);
+      folder.Copy(testing_support::OwnFolder() / "ruvex_test_linux_sleeper", name);
   ChildProcess process(path, {path, "--main-thread-ends"}, true);
   process.WriteLine("go");
   ASSERT_TRUE(testing_support::WaitForState(process.pid(), 'Z')) << "its main thread ends";
@@ -296,7 +299,7 @@ TEST(KillLinuxProcessesTest, TheProgramsOwnProcessEndsLastAfterEveryOtherMatch) 
   const std::string name = "self-" + UniqueSuffix() + ".bin";
   TempFolder folder;
   const std::string tool =
-      folder.Copy(testing_support::OwnFolder() + "/ruvex_kill_by_name_tool", name);
+      folder.Copy(testing_support::OwnFolder() / "ruvex_kill_by_name_tool", name);
   ChildProcess before(tool);
   ChildProcess killer(tool, {tool, name}, true);
   ChildProcess after(tool);  // later in the walk than the killer's own entry

@@ -38,19 +38,18 @@ class ErrorBoxCloser {
 
  private:
   static void CALLBACK Look(HWND, UINT, UINT_PTR, DWORD) {
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM) -> BOOL {
-          wchar_t className[16] = {};
-          GetClassNameW(window, className, 16);
-          if (std::wstring(className) != L"#32770" || !IsWindowVisible(window)) return TRUE;
-          wchar_t text[256] = {};
-          GetDlgItemTextW(window, kMessageBoxText, text, 256);
-          closer_->seen_.emplace_back(text);
-          PostMessageW(window, WM_COMMAND, IDOK, 0);
-          return TRUE;
-        },
-        0);
+    EnumThreadWindows(GetCurrentThreadId(), &ErrorBoxCloser::CloseIfErrorBox, 0);
+  }
+
+  static BOOL CALLBACK CloseIfErrorBox(HWND window, LPARAM) {
+    wchar_t className[16] = {};
+    GetClassNameW(window, className, 16);
+    if (std::wstring(className) != L"#32770" || !IsWindowVisible(window)) return TRUE;
+    wchar_t text[256] = {};
+    GetDlgItemTextW(window, kMessageBoxText, text, 256);
+    closer_->seen_.emplace_back(text);
+    PostMessageW(window, WM_COMMAND, IDOK, 0);
+    return TRUE;
   }
 
   static inline ErrorBoxCloser* closer_ = nullptr;

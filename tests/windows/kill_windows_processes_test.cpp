@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "kill_processes_by_name.h"
+#include "resembling_names.h"
 #include "sleeper_copies.h"
 
 namespace ruvex {
@@ -22,7 +24,7 @@ class MatchingSpellingTest : public testing::TestWithParam<Spelling> {};
 
 TEST_P(MatchingSpellingTest, EndsEveryMatchWithExitCodeZeroAndNothingElse) {
   const Spelling& spelling = GetParam();
-  const std::wstring suffix = UniqueSuffix();
+  const std::wstring suffix = WideUniqueSuffix();
   SleeperCopies copies;
   const Sleeper& first = copies.Start(spelling.stem + suffix + L".exe");
   const Sleeper& other = copies.Start(L"other-" + suffix + L".exe");
@@ -44,27 +46,20 @@ INSTANTIATE_TEST_SUITE_P(Windows, MatchingSpellingTest,
                                                   L"\u043F\u0423\u0421\u041A-", L".exe"}));
 
 TEST(KillWindowsProcessesTest, NamesThatOnlyResembleTheExecutableEndNothing) {
-  const std::wstring name = L"target-" + UniqueSuffix() + L".exe";
+  const std::wstring name = L"target-" + WideUniqueSuffix() + L".exe";
   SleeperCopies copies;
   const Sleeper& target = copies.Start(name);
-  const std::wstring resemblances[] = {
-      L"",
-      name.substr(0, name.size() - 4),
-      L" " + name,
-      name + L" ",
-      L"C:\\" + name,
-      name.substr(0, name.size() - 1) + L"*",
-  };
+  const std::vector<std::wstring> resemblances = NamesThatOnlyResemble(name);
   for (const auto& typed : resemblances) {
     KillProcessesByName(U16(typed));
-    EXPECT_TRUE(target.IsRunning()) << "typed name number " << (&typed - resemblances);
+    EXPECT_TRUE(target.IsRunning()) << "typed name number " << (&typed - resemblances.data());
   }
   KillProcessesByName(U16(name));
   EXPECT_TRUE(target.EndedWithExitCodeZero());
 }
 
 TEST(KillWindowsProcessesTest, RunsLeaveNoHandleOpen) {
-  const std::wstring name = L"handles-" + UniqueSuffix() + L".exe";
+  const std::wstring name = L"handles-" + WideUniqueSuffix() + L".exe";
   SleeperCopies copies;
   DWORD before = 0;
   ASSERT_TRUE(GetProcessHandleCount(GetCurrentProcess(), &before));

@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(HandFilled, EntryNameTest,
                                          Record{std::wstring(260, L'x'), 260}));
 
 TEST(OpenToTerminateTest, OpensOnlyAProcessThatRunsTheImageOfTheGivenName) {
-  const std::wstring suffix = UniqueSuffix();
+  const std::wstring suffix = WideUniqueSuffix();
   SleeperCopies copies;
   const Sleeper& sleeper = copies.Start(L"reused-" + suffix + L".exe");
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "form_text.h"
-#include "sleeper_copies.h"
+#include "own_folder.h"
 
 namespace ruvex {
 namespace {
@@ -16,7 +16,7 @@ namespace {
 constexpr WORD kPolish = MAKELANGID(LANG_POLISH, SUBLANG_DEFAULT);         // 1045
 constexpr WORD kEnglishUs = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);  // 1033
 
-std::wstring ProgramPath() { return OwnFolder() + L"..\\ruvex.exe"; }
+std::wstring ProgramPath() { return testing_support::OwnFolder().parent_path() / L"ruvex.exe"; }
 
 // ruvex.exe loaded as data, the way Explorer reads a file's resources.
 class ProgramResources : public testing::Test {

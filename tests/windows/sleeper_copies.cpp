@@ -4,14 +4,18 @@
 #include <gtest/gtest.h>
 #include <tlhelp32.h>
 
-#include <random>
+#include <filesystem>
+
+#include "own_folder.h"
+#include "scoped_handle.h"
+#include "unique_suffix.h"
 
 namespace ruvex {
 namespace {
 
-constexpr DWORD kDeadlineMs = 10'000;
+using testing_support::ScopedHandle;
 
-std::wstring Folder(const std::wstring& path) { return path.substr(0, path.rfind(L'\\') + 1); }
+constexpr DWORD kDeadlineMs = 10'000;
 
 bool IsListedAs(DWORD pid, const std::wstring& name) {
   const HANDLE taken = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
@@ -29,25 +33,11 @@ bool IsListedAs(DWORD pid, const std::wstring& name) {
   return listed;
 }
 
-std::wstring TempFolder() {
-  wchar_t temp[MAX_PATH + 1];
-  GetTempPathW(MAX_PATH + 1, temp);
-  return std::wstring{temp} + L"ruvex-test-" + UniqueSuffix() + L"\\";
-}
-
 }  // namespace
 
-std::wstring UniqueSuffix() {
-  std::random_device random;
-  wchar_t text[16];
-  swprintf(text, 16, L"%05x", random() & 0xFFFFF);
-  return text;
-}
-
-std::wstring OwnFolder() {
-  std::wstring path(MAX_PATH, L'\0');
-  path.resize(GetModuleFileNameW(nullptr, path.data(), MAX_PATH));
-  return Folder(path);
+std::wstring WideUniqueSuffix() {
+  const std::string suffix = testing_support::UniqueSuffix();
+  return {suffix.begin(), suffix.end()};  // hex digits: ASCII
 }
 
 Sleeper::Sleeper(const std::wstring& path) {
@@ -87,22 +77,10 @@ bool Sleeper::EndedWithExitCodeZero() const {
 
 bool Sleeper::IsRunning() const { return WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT; }
 
-SleeperCopies::SleeperCopies() : folder_(TempFolder()) {
-  CreateDirectoryW(folder_.c_str(), nullptr);
-}
-
-SleeperCopies::~SleeperCopies() {
-  running_.clear();
-  for (const auto& path : files_) {
-    DeleteFileW(path.c_str());
-  }
-  RemoveDirectoryW(folder_.c_str());
-}
-
 const Sleeper& SleeperCopies::Start(const std::wstring& name) {
-  const std::wstring path = folder_ + name;
-  if (CopyFileW((OwnFolder() + L"ruvex_test_sleeper.exe").c_str(), path.c_str(), FALSE)) {
-    files_.push_back(path);
+  const std::filesystem::path path = folder_.path() / name;
+  if (!std::filesystem::exists(path)) {
+    folder_.Copy(testing_support::OwnFolder() / L"ruvex_test_sleeper.exe", name);
   }
   return *running_.emplace_back(std::make_unique<Sleeper>(path));
 }

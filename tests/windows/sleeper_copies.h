@@ -8,19 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "temp_folder.h"
+
 namespace ruvex {
 
-// Closes a Win32 handle when it goes out of scope.
-struct HandleCloser {
-  void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using ScopedHandle = std::unique_ptr<void, HandleCloser>;
-
-// Five random hex digits, to make a name that no other program here has.
-std::wstring UniqueSuffix();
-
-// The folder of the running test program, with a trailing backslash.
-std::wstring OwnFolder();
+// UniqueSuffix(), for names in the wide-character API.
+std::wstring WideUniqueSuffix();
 
 // One running copy of the sleeper. Ended when the test is over, if the test did not end it.
 class Sleeper {
@@ -41,17 +34,12 @@ class Sleeper {
 // Copies of the sleeper under chosen names, in a folder of their own.
 class SleeperCopies {
  public:
-  SleeperCopies();
-  SleeperCopies(const SleeperCopies&) = delete;
-  SleeperCopies& operator=(const SleeperCopies&) = delete;
-  ~SleeperCopies();
-
+  // Starts a copy named `name`, the copy made first if there is none by that name yet.
   const Sleeper& Start(const std::wstring& name);
 
  private:
-  std::wstring folder_;
-  std::vector<std::wstring> files_;
-  std::vector<std::unique_ptr<Sleeper>> running_;
+  testing_support::TempFolder folder_;
+  std::vector<std::unique_ptr<Sleeper>> running_;  // ended before their folder goes
 };
 
 }  // namespace ruvex

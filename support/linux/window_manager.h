@@ -1,4 +1,4 @@
-// What a window manager would do to a window; the test display has none.
+// What a window manager would do to a window, for displays that have none.
 #pragma once
 
 namespace ruvex::testing_support {

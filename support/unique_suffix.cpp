@@ -1,0 +1,15 @@
+#include "unique_suffix.h"
+
+#include <cstdio>
+#include <random>
+
+namespace ruvex::testing_support {
+
+std::string UniqueSuffix() {
+  std::random_device random;
+  char text[8];
+  std::snprintf(text, sizeof text, "%05x", random() & 0xFFFFFu);
+  return text;
+}
+
+}  // namespace ruvex::testing_support
