@@ -7,9 +7,16 @@
 namespace ruvex::testing_support {
 
 std::filesystem::path OwnFolder() {
+  // The buffer grows until the whole path fits: a path may be longer than MAX_PATH.
   std::wstring path(MAX_PATH, L'\0');
-  path.resize(GetModuleFileNameW(nullptr, path.data(), MAX_PATH));
-  return std::filesystem::path{path}.parent_path();
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length < path.size()) {
+      path.resize(length);
+      return std::filesystem::path{path}.parent_path();
+    }
+    path.resize(path.size() * 2);
+  }
 }
 
 }  // namespace ruvex::testing_support

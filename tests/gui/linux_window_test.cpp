@@ -11,6 +11,7 @@
 
 #include "child_process.h"
 #include "own_folder.h"
+#include "sleeper_copies.h"
 #include "temp_folder.h"
 #include "unique_suffix.h"
 #include "window_manager.h"
@@ -93,22 +94,6 @@ class Clipboard {
   ChildProcess xclip_;
 };
 
-// Copies of the sleeper running under chosen names.
-class Sleepers {
- public:
-  ChildProcess& Start(const std::string& name) {
-    const std::filesystem::path path = folder_.path() / name;
-    if (!std::filesystem::exists(path)) {
-      folder_.Copy(testing_support::OwnFolder() / "ruvex_test_sleeper", name);
-    }
-    return *running_.emplace_back(std::make_unique<ChildProcess>(path));
-  }
-
- private:
-  TempFolder folder_;
-  std::vector<std::unique_ptr<ChildProcess>> running_;
-};
-
 TEST(LinuxWindowTest, IsAUtilityWindowCaptionedRuvexOfClassQRuvexAtItsDesignedPlace) {
   RuvexWindow ruvex;
   const std::string properties = ruvex.Properties();
@@ -125,7 +110,7 @@ TEST(LinuxWindowTest, IsAUtilityWindowCaptionedRuvexOfClassQRuvexAtItsDesignedPl
 TEST(LinuxWindowTest, PressingKillEndsEveryMatchAndNoOtherAndKeepsTheName) {
   const std::string suffix = UniqueSuffix();
   const std::string name = "\xC3\x84rger-" + suffix + ".bin";  // Ärger
-  Sleepers sleepers;
+  testing_support::SleeperCopies sleepers;
   ChildProcess& first = sleepers.Start(name);
   ChildProcess& second = sleepers.Start(name);
   ChildProcess& other = sleepers.Start("other-" + suffix + ".bin");
@@ -158,7 +143,7 @@ class LinuxWindowTargetTest : public testing::Test {
   }
 
   const std::string name_ = "target-" + UniqueSuffix() + ".bin";
-  Sleepers sleepers_;
+  testing_support::SleeperCopies sleepers_;
   ChildProcess& target_ = sleepers_.Start(name_);
   RuvexWindow ruvex_;
 };

@@ -13,6 +13,7 @@
 #include "child_process.h"
 #include "kill_processes_by_name.h"
 #include "own_folder.h"
+#include "sleeper_copies.h"
 #include "temp_folder.h"
 #include "unique_suffix.h"
 #include "utf8_to_utf16.h"
@@ -21,6 +22,7 @@ namespace ruvex {
 namespace {
 
 using testing_support::ChildProcess;
+using testing_support::SleeperCopies;
 using testing_support::TempFolder;
 using testing_support::UniqueSuffix;
 
@@ -29,23 +31,6 @@ void Kill(const std::string& utf8Name) {
 }
 
 std::string Sleeper() { return testing_support::OwnFolder() / "ruvex_test_sleeper"; }
-
-// Copies of the sleeper running under chosen names.
-class Sleepers {
- public:
-  ChildProcess& Start(const std::string& name) {
-    const std::filesystem::path path = folder_.path() / name;
-    if (!std::filesystem::exists(path)) {
-      folder_.Copy(Sleeper(), name);
-    }
-    return *running_.emplace_back(std::make_unique<ChildProcess>(path));
-  }
-  const TempFolder& folder() const { return folder_; }
-
- private:
-  TempFolder folder_;
-  std::vector<std::unique_ptr<ChildProcess>> running_;
-};
 
 struct Spelling {
   const char* file;   // the program's file is named file + suffix + ".bin"
@@ -61,7 +46,7 @@ TEST_P(MatchingSpellingTest, EndsEveryMatchAndNothingElse) {
   const Spelling& spelling = GetParam();
   const std::string suffix = UniqueSuffix();
   const std::string file = spelling.file + suffix + ".bin";
-  Sleepers sleepers;
+  SleeperCopies sleepers;
   ChildProcess& first = sleepers.Start(file);
   ChildProcess& other = sleepers.Start("other-" + suffix + ".bin");
   ChildProcess& second = sleepers.Start(file);
@@ -87,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(KillLinuxProcessesTest, NamesThatOnlyResembleTheExecutableEndNothing) {
   const std::string name = "target-" + UniqueSuffix() + ".bin";
-  Sleepers sleepers;
+  SleeperCopies sleepers;
   ChildProcess& target = sleepers.Start(name);
   const std::string resemblances[] = {
       "",
@@ -109,7 +94,7 @@ TEST(KillLinuxProcessesTest, NamesThatOnlyResembleTheExecutableEndNothing) {
 TEST(KillLinuxProcessesTest, LongNamesMatchInFullAndNotByTheirFirst15Bytes) {
   const std::string longName = "long-" + UniqueSuffix() + "-abcdefghijklmnopq.bin";
   const std::string cut = longName.substr(0, 15);
-  Sleepers sleepers;
+  SleeperCopies sleepers;
   ChildProcess& longOne = sleepers.Start(longName);
   ChildProcess& cutOne = sleepers.Start(cut);
 
@@ -250,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(KillLinuxProcessesTest, UndecodableBytesKeepNamesApart) {
   const std::string stem = "tool-" + UniqueSuffix() + "-";
-  Sleepers sleepers;
+  SleeperCopies sleepers;
   ChildProcess& ff = sleepers.Start(stem + "\xFF");
   ChildProcess& fe = sleepers.Start(stem + "\xFE");
   ChildProcess& replacement = sleepers.Start(stem + "\xEF\xBF\xBD");  // a real U+FFFD
@@ -283,7 +268,7 @@ TEST(KillLinuxProcessesTest, AMatchThatMayNotBeSignalledIsSkippedAndLaterOnesEnd
   if (protectedName == nullptr || protectedPid == nullptr) {
     GTEST_SKIP() << "needs a process of another user: run the tests as root";
   }
-  Sleepers sleepers;
+  SleeperCopies sleepers;
   ChildProcess& first = sleepers.Start(protectedName);
   ChildProcess& second = sleepers.Start(protectedName);
 
@@ -313,7 +298,7 @@ TEST(KillLinuxProcessesTest, TheProgramsOwnProcessEndsLastAfterEveryOtherMatch) 
 
 TEST(KillLinuxProcessesTest, RunsLeaveNoDescriptorOpen) {
   const std::string name = "fd-" + UniqueSuffix() + ".bin";
-  Sleepers sleepers;
+  SleeperCopies sleepers;
   const int before = testing_support::OpenDescriptorCount();
   for (int run = 0; run < 10'000; ++run) {
     Kill("no-such-" + name);
