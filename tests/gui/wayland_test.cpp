@@ -18,7 +18,7 @@
 #include "child_process.h"
 #include "form1.h"
 #include "native.h"
-#include "own_folder.h"
+#include "sleeper_copies.h"
 #include "temp_folder.h"
 #include "unique_suffix.h"
 
@@ -88,8 +88,7 @@ gboolean PressKillAndClose(gpointer data) {
 TEST(WaylandTest, WithNoXDisplayTheWindowShowsAPressEndsAMatchAndClosingEndsTheLoop) {
   const std::string name = "wayland-" + ruvex::testing_support::UniqueSuffix() + ".bin";
   const TempFolder sleepers;
-  ChildProcess target(
-      sleepers.Copy(ruvex::testing_support::OwnFolder() / "ruvex_test_sleeper", name));
+  ChildProcess target(sleepers.Copy(ruvex::testing_support::SleeperProgram(), name));
   const TempFolder runtime;
   OwnCompositor::ComeInto(runtime);
   const OwnCompositor compositor;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "child_process.h"
-#include "own_folder.h"
+#include "sleeper_copies.h"
 #include "temp_folder.h"
 #include "unique_suffix.h"
 
@@ -25,8 +25,7 @@ class KernelNameReaderTest : public testing::TestWithParam<Way> {};
 TEST_P(KernelNameReaderTest, ReadsEachNameAndNothingForAProcessThatIsGone) {
   const std::string name = "names-" + testing_support::UniqueSuffix() + "-long.bin";
   testing_support::TempFolder folder;
-  testing_support::ChildProcess sleeper(
-      folder.Copy(testing_support::OwnFolder() / "ruvex_test_sleeper", name));
+  testing_support::ChildProcess sleeper(folder.Copy(testing_support::SleeperProgram(), name));
   const UniqueFd proc{::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
   KernelNameReader reader{proc.get(), GetParam()};
   if (GetParam() == Way::kFastest && !reader.UsesIoUring()) {

@@ -30,8 +30,6 @@ void Kill(const std::string& utf8Name) {
   KillProcessesByName(linux_proc::Utf8ToUtf16(utf8Name, SIZE_MAX));
 }
 
-std::string Sleeper() { return testing_support::OwnFolder() / "ruvex_test_sleeper"; }
-
 struct Spelling {
   const char* file;   // the program's file is named file + suffix + ".bin"
   const char* typed;  // the user types typed + suffix + typedExtension
@@ -115,9 +113,10 @@ TEST(KillLinuxProcessesTest, AProgramWhoseFileWasDeletedStillMatches) {
   const std::string shortName = "del-" + suffix + ".bin";
   const std::string longName = "deleted-long-name-" + suffix + ".bin";
   TempFolder folder;
-  ChildProcess shortOne(folder.Copy(Sleeper(), shortName));
+  ChildProcess shortOne(folder.Copy(testing_support::SleeperProgram(), shortName));
   // An argv[0] unlike the file's name leaves the executable link to complete the cut name.
-  ChildProcess longOne(folder.Copy(Sleeper(), longName), {"unlike-the-file"});
+  ChildProcess longOne(folder.Copy(testing_support::SleeperProgram(), longName),
+                       {"unlike-the-file"});
   std::filesystem::remove(folder.path() / shortName);
   std::filesystem::remove(folder.path() / longName);
 

@@ -11,7 +11,7 @@
 
 #include "child_process.h"
 #include "kill_processes_by_name.h"
-#include "own_folder.h"
+#include "sleeper_copies.h"
 #include "temp_folder.h"
 #include "unique_suffix.h"
 #include "utf8_to_utf16.h"
@@ -26,7 +26,7 @@ using testing_support::UniqueSuffix;
 void Kill(const std::string& name) { KillProcessesByName(linux_proc::Utf8ToUtf16(name, SIZE_MAX)); }
 
 std::string CopySleeper(const TempFolder& folder, const std::string& name) {
-  return folder.Copy(testing_support::OwnFolder() / "ruvex_test_sleeper", name);
+  return folder.Copy(testing_support::SleeperProgram(), name);
 }
 
 TEST(KillUnderLoadTest, FiveThousandMatchesAllEndInOneRun) {

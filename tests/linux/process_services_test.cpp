@@ -14,7 +14,7 @@
 
 #include "child_process.h"
 #include "kill_processes_by_name.h"
-#include "own_folder.h"
+#include "sleeper_copies.h"
 #include "temp_folder.h"
 #include "unique_suffix.h"
 
@@ -78,7 +78,7 @@ TEST(LinuxProcessServicesTest, AProcessThatNoLongerRunsTheProgramOfItsEntryIsNot
   const std::string suffix = UniqueSuffix();
   TempFolder folder;
   const std::string next =
-      folder.Copy(testing_support::OwnFolder() / "ruvex_test_sleeper", "next-" + suffix + ".bin");
+      folder.Copy(testing_support::SleeperProgram(), "next-" + suffix + ".bin");
   const std::string script =
       folder.Write("s-" + suffix + ".sh", "#!/bin/sh\nread line\nexec " + next + "\n");
   ChildProcess process(script, {script}, true);
@@ -97,7 +97,7 @@ TEST(LinuxProcessServicesTest, AProcessThatNoLongerRunsTheProgramOfItsEntryIsNot
 TEST(LinuxProcessServicesTest, AProcessStartedAfterTheSnapshotWasTakenIsListedButNotOpened) {
   const std::string name = "late-" + UniqueSuffix() + ".bin";
   TempFolder folder;
-  const std::string path = folder.Copy(testing_support::OwnFolder() / "ruvex_test_sleeper", name);
+  const std::string path = folder.Copy(testing_support::SleeperProgram(), name);
   ProcessSnapshot snapshot{u""};
   // Start times count in clock ticks, a hundredth of a second here: start it a few ticks later.
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -114,7 +114,7 @@ TEST(LinuxProcessServicesTest, AProcessStartedAfterTheSnapshotWasTakenIsListedBu
 TEST(LinuxProcessServicesTest, ACutNameIsCompletedOnlyWhenItCouldBeginTheTarget) {
   const std::string name = "Complete-" + UniqueSuffix() + "-long.bin";
   TempFolder folder;
-  ChildProcess process(folder.Copy(testing_support::OwnFolder() / "ruvex_test_sleeper", name));
+  ChildProcess process(folder.Copy(testing_support::SleeperProgram(), name));
   const auto nameSeenFor = [&](const std::u16string& lowerTarget) {
     ProcessSnapshot snapshot{lowerTarget};
     const auto entry = WalkTo(snapshot, static_cast<ProcessId>(process.pid()));

@@ -6,9 +6,11 @@
 
 namespace ruvex::testing_support {
 
+std::filesystem::path SleeperProgram() { return OwnFolder() / "ruvex_test_sleeper"; }
+
 ChildProcess& SleeperCopies::Start(const std::string& name) {
   const std::filesystem::path path = folder_.path() / name;
-  if (!std::filesystem::exists(path)) folder_.Copy(OwnFolder() / "ruvex_test_sleeper", name);
+  if (!std::filesystem::exists(path)) folder_.Copy(SleeperProgram(), name);
   return *running_.emplace_back(std::make_unique<ChildProcess>(path));
 }
 

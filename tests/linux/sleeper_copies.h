@@ -2,6 +2,7 @@
 // processes by name.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,9 @@
 #include "temp_folder.h"
 
 namespace ruvex::testing_support {
+
+// The sleeper program that the copies are made of, built beside the tests.
+std::filesystem::path SleeperProgram();
 
 // Copies of the sleeper under chosen names, in a folder of their own.
 class SleeperCopies {
