@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-
-#include "unique_fd.h"
+#include <cerrno>
+#include <thread>
 
 namespace ruvex::linux_proc {
 
@@ -22,15 +22,56 @@ ProcPath::ProcPath(std::string_view pid, std::string_view file) {
   std::copy(file.begin(), file.end(), out);
 }
 
-UniqueFd OpenFile(int folderFd, const ProcPath& path) {
-  return UniqueFd{::openat(folderFd, path.c_str(), O_RDONLY | O_CLOEXEC)};
+bool Patience::TryAgainAfter(int error) {
+  switch (error) {
+    case EINTR:
+      return ++interruptions_ <= 100;
+    case EAGAIN:
+    case ENOMEM:
+    case ENOBUFS:
+    case EMFILE:
+    case ENFILE:
+      if (left_ < nextWait_) {
+        return false;
+      }
+      std::this_thread::sleep_for(nextWait_);
+      left_ -= nextWait_;
+      nextWait_ *= 2;
+      return true;
+    default:
+      return false;  // gone (ENOENT, ESRCH), or not ours to look at
+  }
 }
 
-std::optional<std::string_view> ReadOnce(const UniqueFd& file, std::span<char> buffer) {
+UniqueFd OpenFile(int folderFd, const ProcPath& path, Patience& patience) {
+  for (;;) {
+    UniqueFd file{::openat(folderFd, path.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (file || !patience.TryAgainAfter(errno)) {
+      return file;
+    }
+  }
+}
+
+namespace {
+
+ssize_t Read(int fd, char* into, std::size_t size, Patience& patience) {
+  for (;;) {
+    const ssize_t got = ::read(fd, into, size);
+    if (got >= 0 || !patience.TryAgainAfter(errno)) {
+      return got;
+    }
+  }
+}
+
+}  // namespace
+
+std::optional<std::string_view> ReadSmallFile(int folderFd, const ProcPath& path,
+                                              std::span<char> buffer, Patience& patience) {
+  const UniqueFd file = OpenFile(folderFd, path, patience);
   if (!file) {
     return std::nullopt;
   }
-  const ssize_t got = ::read(file.get(), buffer.data(), buffer.size());
+  const ssize_t got = Read(file.get(), buffer.data(), buffer.size(), patience);
   if (got < 0) {
     return std::nullopt;
   }
@@ -38,8 +79,8 @@ std::optional<std::string_view> ReadOnce(const UniqueFd& file, std::span<char> b
 }
 
 std::optional<std::string> ReadUpTo(int folderFd, const ProcPath& path, std::size_t limit,
-                                    std::size_t chunk, int nulls) {
-  const UniqueFd fd = OpenFile(folderFd, path);
+                                    std::size_t chunk, int nulls, Patience& patience) {
+  const UniqueFd fd = OpenFile(folderFd, path, patience);
   if (!fd) {
     return std::nullopt;
   }
@@ -47,7 +88,7 @@ std::optional<std::string> ReadUpTo(int folderFd, const ProcPath& path, std::siz
   while (text.size() < limit) {
     const std::size_t start = text.size();
     text.resize(std::min(start + chunk, limit));
-    const ssize_t got = ::read(fd.get(), text.data() + start, text.size() - start);
+    const ssize_t got = Read(fd.get(), text.data() + start, text.size() - start, patience);
     if (got < 0) {
       return std::nullopt;
     }

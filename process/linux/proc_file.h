@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -24,15 +25,32 @@ class ProcPath {
   std::array<char, 64> text_{};
 };
 
-// The file opened to be read, or no descriptor when the process is gone or may not be looked at.
-UniqueFd OpenFile(int folderFd, const ProcPath& path);
+// How long one press may wait, in all, for a shortage to pass: of memory, or of descriptors
+// while another thread holds many. A shortage that lasts costs each read one try once it is
+// spent, so a press under a tight limit still ends in moments.
+class Patience {
+ public:
+  // Whether a call that failed with `error` is worth another try: after an interruption at
+  // once, after a shortage once a moment has passed, while patience lasts.
+  bool TryAgainAfter(int error);
 
-// One read of an open file into `buffer`, which procfs fills with the whole of a small file.
-std::optional<std::string_view> ReadOnce(const UniqueFd& file, std::span<char> buffer);
+ private:
+  std::chrono::microseconds left_{50'000};
+  std::chrono::microseconds nextWait_{500};
+  int interruptions_ = 0;
+};
+
+// The file opened to be read, or no descriptor when the process is gone, may not be looked at,
+// or a shortage outlasted `patience`.
+UniqueFd OpenFile(int folderFd, const ProcPath& path, Patience& patience);
+
+// A small file read with one call into `buffer`, which procfs fills with the whole of it.
+std::optional<std::string_view> ReadSmallFile(int folderFd, const ProcPath& path,
+                                              std::span<char> buffer, Patience& patience);
 
 // The start of a file, up to `limit` bytes, read in pieces of `chunk` until its end or until it
 // holds `nulls` NUL bytes.
 std::optional<std::string> ReadUpTo(int folderFd, const ProcPath& path, std::size_t limit,
-                                    std::size_t chunk, int nulls);
+                                    std::size_t chunk, int nulls, Patience& patience);
 
 }  // namespace ruvex::linux_proc

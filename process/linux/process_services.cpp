@@ -1,73 +1,94 @@
 // The process services over /proc. The walk lists /proc while it goes, through one descriptor,
-// and reads the names of the processes it lists from their comm files, a batch at a time. Opening a
-// match pins the process through a descriptor of its /proc folder and checks, in its stat, that it
-// is still the program the walk saw and started no later than the snapshot was taken; signals go
-// through that descriptor, so a process id that was reused since is never signalled.
+// and reads each process's name from its comm file: open, read, close, one process at a time,
+// so that it holds three descriptors at most whatever the limit. Opening a match pins it
+// through a descriptor of its /proc folder and checks, in its stat, that it is still the program
+// the walk saw and started before the snapshot; the signal goes through that descriptor, so a
+// process id that was reused since is never signalled.
 #include "process_services.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/syscall.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstddef>
 
-#include "kernel_names.h"
 #include "proc_file.h"
 #include "process_stat.h"
 #include "program_name.h"
+#include "snapshot_moment.h"
 #include "unique_fd.h"
 #include "utf8_to_utf16.h"
 
 namespace ruvex::process_services {
 
-using linux_proc::ListedProcess;
+using linux_proc::Patience;
 using linux_proc::ProcPath;
 using linux_proc::UniqueFd;
 
 namespace {
 
-constexpr std::size_t kMaxNameUnits = 260;  // as many as a Windows snapshot keeps
+// Names longer than this are cut, so that a name someone wrote into their comm or argv[0]
+// cannot take the walk's memory.
+constexpr std::size_t kMaxNameUnits = 260;
 constexpr std::size_t kMaxPidDigits = 10;
 constexpr char16_t kRestUnknown = u'\xDC00';  // a lone surrogate that no decoded byte gives
+constexpr ProcessId kDefaultHighestId = 32768;
 
-// Now, in the clock ticks since boot that /proc/PID/stat gives a process's start in.
-std::uint64_t ClockTicksSinceBoot() {
-  timespec now{};
-  ::clock_gettime(CLOCK_BOOTTIME, &now);
-  const auto ticksPerSecond = static_cast<std::uint64_t>(::sysconf(_SC_CLK_TCK));
-  const std::uint64_t nanoseconds = static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'000 +
-                                    static_cast<std::uint64_t>(now.tv_nsec);
-  return nanoseconds / (1'000'000'000 / ticksPerSecond);
+std::optional<ProcessId> ParseNumber(std::string_view text) {
+  ProcessId number = 0;
+  const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc{} || stop != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return number;
 }
 
 // The process id that a folder of /proc is named by, if it is named by one.
 std::optional<ProcessId> ParseProcessId(std::string_view name) {
-  ProcessId id = 0;
-  const auto [stop, error] = std::from_chars(name.data(), name.data() + name.size(), id);
-  if (error != std::errc{} || stop != name.data() + name.size() || id == 0) {
-    return std::nullopt;
-  }
-  return id;
+  const auto id = name.size() <= kMaxPidDigits ? ParseNumber(name) : std::nullopt;
+  return id && *id != 0 ? id : std::nullopt;
+}
+
+// This process's id as the /proc at `procFd` lists it: in a PID namespace that kept the outer
+// /proc, that is not getpid().
+ProcessId OwnIdIn(int procFd, const char* self) {
+  std::array<char, 16> target{};
+  const ssize_t length = ::readlinkat(procFd, self, target.data(), target.size());
+  const auto id =
+      length > 0 ? ParseNumber({target.data(), static_cast<std::size_t>(length)}) : std::nullopt;
+  return id ? *id : static_cast<ProcessId>(::getpid());
+}
+
+// A process's stat read through its pinned /proc folder, into `buffer`.
+std::optional<linux_proc::StatFields> ReadStat(const UniqueFd& folder, std::span<char> buffer,
+                                               Patience& patience) {
+  const auto line = linux_proc::ReadSmallFile(folder.get(), ProcPath{"stat"}, buffer, patience);
+  return line ? linux_proc::ParseStat(*line) : std::nullopt;
 }
 
 }  // namespace
 
 struct OwnedProcess::Native {
-  UniqueFd folder;  // /proc/PID: it pins the process, and signals can be sent through it
+  UniqueFd folder;         // /proc/PID, pinning it; none for this program's own process
+  ProcessId idToKill = 0;  // its id for kill(), where the walk's ids are this namespace's
+  std::uint64_t startTime = 0;
 };
 
 struct ProcessSnapshot::Native {
   explicit Native(std::u16string_view target) : lowerTarget(target) {}
 
   std::u16string lowerTarget;
+  Patience patience;
   UniqueFd proc{::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-  std::uint64_t takenAt = ClockTicksSinceBoot();
-  linux_proc::KernelNameReader names{proc.get()};
+  linux_proc::SnapshotMoment takenAt = linux_proc::TakeSnapshotMoment(proc.get(), patience);
+  ProcessId ownId = OwnIdIn(proc.get(), "self");
+  std::optional<bool> listsOwnIds;     // found out at the first match
+  std::optional<ProcessId> highestId;  // pid_max, read when a start falls in the snapshot's tick
 
   // What getdents64 gave of the listing, and how far the walk has read it.
   alignas(dirent64) std::array<char, 16 * 1024> listing;
@@ -75,11 +96,9 @@ struct ProcessSnapshot::Native {
   std::size_t read = 0;
   bool begun = false;
 
-  // The processes listed next, with their names, and the one the walk is at.
-  std::array<ListedProcess, linux_proc::KernelNameReader::kBatch> batch;
-  std::size_t batchSize = 0;
-  std::size_t batchNext = 0;
+  // The process the walk is at.
   ProcessId id = 0;
+  std::string folder;
   std::string kernelName;
   std::u16string name;
 
@@ -87,8 +106,13 @@ struct ProcessSnapshot::Native {
   std::optional<std::string_view> NextProcessFolder() {
     for (;;) {
       if (read == listed) {
-        const ssize_t got = ::getdents64(proc.get(), listing.data(), listing.size());
-        if (got <= 0) {
+        ssize_t got = 0;
+        while ((got = ::getdents64(proc.get(), listing.data(), listing.size())) < 0) {
+          if (!patience.TryAgainAfter(errno)) {
+            return std::nullopt;
+          }
+        }
+        if (got == 0) {
           return std::nullopt;
         }
         listed = static_cast<std::size_t>(got);
@@ -96,56 +120,43 @@ struct ProcessSnapshot::Native {
       }
       const auto* item = reinterpret_cast<const dirent64*>(listing.data() + read);
       read += item->d_reclen;
-      const std::string_view folder{item->d_name};
-      if (ParseProcessId(folder) && folder.size() <= kMaxPidDigits) {
-        return folder;
+      const std::string_view itemName{item->d_name};
+      if (ParseProcessId(itemName)) {
+        return itemName;
       }
     }
-  }
-
-  // Lists the next batch of processes and reads their names; false at the end of the listing.
-  bool NextBatch() {
-    batchSize = batchNext = 0;
-    while (batchSize < batch.size()) {
-      const auto folder = NextProcessFolder();
-      if (!folder) {
-        break;
-      }
-      batch[batchSize++].SetFolder(*folder);
-    }
-    names.Read(std::span{batch.data(), batchSize});
-    return batchSize > 0;
   }
 
   std::optional<ProcessEntry> NextEntry() {
-    for (;;) {
-      if (batchNext == batchSize && !NextBatch()) {
-        return std::nullopt;
+    std::array<char, 80> comm;  // a process's name fits 15 bytes, a kernel thread's 63
+    while (const auto next = NextProcessFolder()) {
+      const auto text =
+          linux_proc::ReadSmallFile(proc.get(), ProcPath{*next, "comm"}, comm, patience);
+      if (!text || !text->ends_with('\n')) {
+        continue;  // gone since it was listed, or not to be read
       }
-      const ListedProcess& process = batch[batchNext++];
-      const auto kernel = process.KernelName();
-      if (!kernel) {
-        continue;  // gone since it was listed
-      }
-      id = *ParseProcessId(process.Folder());
-      kernelName.assign(*kernel);
-      name = NameOf(process.Folder(), kernelName);
+      id = *ParseProcessId(*next);
+      folder.assign(*next);
+      kernelName.assign(text->substr(0, text->size() - 1));
+      name = NameOf(kernelName);
       return ProcessEntry{id, name};
     }
+    return std::nullopt;
   }
 
-  // The name of a process whose kernel's name is `kernel`. Fifteen bytes may have been cut from
-  // a longer name; completing it reads files of the process, and reading its arguments waits
-  // for its memory's lock, which a process stuck in a page fault (a hung FUSE mount) holds. So
-  // it is completed only when those bytes could begin the target; else, or when it cannot be
-  // completed, the rest of it is unknown and it ends in kRestUnknown, which no name holds.
-  std::u16string NameOf(std::string_view folder, const std::string& kernel) const {
+  // The name of the process the walk is at, whose kernel's name is `kernel`. Fifteen bytes may
+  // have been cut from a longer name; completing it reads files of the process, and reading its
+  // arguments waits for its memory's lock, which a process stuck in a page fault (a hung FUSE
+  // mount) holds. So it is completed only when those bytes could begin the target; else, or
+  // when it cannot be completed, the rest of it is unknown and it ends in kRestUnknown, which no
+  // name holds.
+  std::u16string NameOf(const std::string& kernel) {
     std::u16string decoded = linux_proc::Utf8ToUtf16(kernel, kMaxNameUnits);
     if (kernel.size() != linux_proc::kKernelNameBytes) {
       return decoded;
     }
     if (CouldBeginTarget(decoded)) {
-      if (const auto whole = linux_proc::CompleteCutName(proc.get(), folder, kernel)) {
+      if (const auto whole = linux_proc::CompleteCutName(proc.get(), folder, kernel, patience)) {
         return linux_proc::Utf8ToUtf16(*whole, kMaxNameUnits);
       }
     }
@@ -163,15 +174,62 @@ struct ProcessSnapshot::Native {
     return std::u16string_view{lowerTarget}.starts_with(start);
   }
 
-  // The folder of the entry the walk is at.
-  std::string_view Folder() const { return batch[batchNext - 1].Folder(); }
+  bool StartedBeforeSnapshot(std::uint64_t startTime) {
+    if (startTime == takenAt.tick && !highestId) {
+      std::array<char, 32> buffer;
+      const auto text =
+          linux_proc::ReadSmallFile(proc.get(), ProcPath{"sys/kernel/pid_max"}, buffer, patience);
+      const auto number = text ? ParseNumber(text->substr(0, text->find('\n'))) : std::nullopt;
+      highestId = number ? *number : kDefaultHighestId;
+    }
+    // The last id handed out is this namespace's: of use only where the walk's ids are too.
+    return linux_proc::StartedBefore(takenAt, startTime, id, highestId.value_or(0)) &&
+           (startTime != takenAt.tick || ListsOwnIds());
+  }
+
+  // Whether this /proc lists the ids of this process's own PID namespace, which kill() and
+  // ns_last_pid speak of. Its status says in NSpid: one id for each namespace from /proc's own
+  // down to this process's.
+  bool ListsOwnIds() {
+    if (!listsOwnIds) {
+      std::array<char, 4096> buffer;
+      const auto status =
+          linux_proc::ReadSmallFile(proc.get(), ProcPath{"self/status"}, buffer, patience);
+      const auto line = status ? status->find("\nNSpid:\t") : std::string_view::npos;
+      if (line == std::string_view::npos) {
+        listsOwnIds = ownId == static_cast<ProcessId>(::getpid());  // a kernel older than 4.1
+      } else {
+        const auto ids = status->substr(line + 8, status->find('\n', line + 1) - line - 8);
+        listsOwnIds = ids.find('\t') == std::string_view::npos;
+      }
+    }
+    return *listsOwnIds;
+  }
 };
 
 void OwnedProcess::NativeDeleter::operator()(Native* native) const noexcept { delete native; }
 
 // Linux gives no choice of exit code: SIGKILL is its "end at once".
 void OwnedProcess::EndAtOnce() {
-  ::syscall(SYS_pidfd_send_signal, native_->folder.get(), SIGKILL, nullptr, 0);
+  Native& process = *native_;
+  if (!process.folder) {
+    ::kill(::getpid(), SIGKILL);  // this program's own process, which no other can have become
+    return;
+  }
+  if (::syscall(SYS_pidfd_send_signal, process.folder.get(), SIGKILL, nullptr, 0) == 0 ||
+      (errno != ENOSYS && errno != EPERM) || process.idToKill == 0) {
+    return;
+  }
+  // A kernel older than 5.1, or a filter that refuses pidfd_send_signal: kill() by id, once
+  // the pinned folder shows the process still running. Its id could only name another process
+  // if, in the microseconds between that read and the kill, it ended, was reaped by its parent
+  // and its id was handed out again, which takes every other id being handed out first.
+  Patience patience;
+  std::array<char, 1024> buffer;
+  const auto stat = ReadStat(process.folder, buffer, patience);
+  if (stat && linux_proc::IsEndableProgram(*stat) && stat->startTime == process.startTime) {
+    ::kill(static_cast<pid_t>(process.idToKill), SIGKILL);
+  }
 }
 
 void ProcessSnapshot::NativeDeleter::operator()(Native* native) const noexcept { delete native; }
@@ -189,7 +247,6 @@ std::optional<ProcessEntry> ProcessSnapshot::First() {
   }
   snapshot.begun = true;
   snapshot.listed = snapshot.read = 0;
-  snapshot.batchSize = snapshot.batchNext = 0;
   return snapshot.NextEntry();
 }
 
@@ -202,28 +259,31 @@ std::optional<ProcessEntry> ProcessSnapshot::Next() {
 }
 
 std::optional<OwnedProcess> ProcessSnapshot::Open(const ProcessEntry& entry) {
-  const Native& snapshot = *native_;
+  Native& snapshot = *native_;
   if (!snapshot.proc || entry.id != snapshot.id) {
     return std::nullopt;
   }
-  const ProcPath path{snapshot.Folder(), "."};
-  UniqueFd folder{::openat(snapshot.proc.get(), path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  using Owned = std::unique_ptr<OwnedProcess::Native, OwnedProcess::NativeDeleter>;
+  if (entry.id == snapshot.ownId) {
+    return OwnedProcess{Owned{new OwnedProcess::Native{UniqueFd{-1}}}};
+  }
+  UniqueFd folder =
+      linux_proc::OpenFile(snapshot.proc.get(), ProcPath{snapshot.folder, "."}, snapshot.patience);
   if (!folder) {
     return std::nullopt;
   }
   // Read through the pinned folder, stat is this process's for sure, or nothing once it is gone.
   std::array<char, 1024> buffer;
-  const auto line =
-      linux_proc::ReadOnce(linux_proc::OpenFile(folder.get(), ProcPath{"stat"}), buffer);
-  const auto stat = line ? linux_proc::ParseStat(*line) : std::nullopt;
+  const auto stat = ReadStat(folder, buffer, snapshot.patience);
   if (!stat || !linux_proc::IsEndableProgram(*stat) || stat->name != snapshot.kernelName ||
-      stat->startTime > snapshot.takenAt) {
+      !snapshot.StartedBeforeSnapshot(stat->startTime)) {
     return std::nullopt;
   }
-  return OwnedProcess{std::unique_ptr<OwnedProcess::Native, OwnedProcess::NativeDeleter>{
-      new OwnedProcess::Native{std::move(folder)}}};
+  const ProcessId idToKill = snapshot.ListsOwnIds() ? entry.id : 0;
+  return OwnedProcess{
+      Owned{new OwnedProcess::Native{std::move(folder), idToKill, stat->startTime}}};
 }
 
-ProcessId CurrentProcessId() { return static_cast<ProcessId>(::getpid()); }
+ProcessId CurrentProcessId() { return OwnIdIn(AT_FDCWD, "/proc/self"); }
 
 }  // namespace ruvex::process_services

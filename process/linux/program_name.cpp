@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <memory>
 
 #include "proc_file.h"
@@ -17,19 +19,31 @@ namespace {
 // interpreter and the script.
 constexpr int kArgumentsLookedAt = 4;
 constexpr std::size_t kMaxArgumentBytes = 128 * 1024;  // MAX_ARG_STRLEN
+
 constexpr std::string_view kDeletedSuffix = " (deleted)";
 
-std::optional<std::string> ReadExeLink(int procFd, std::string_view pid) {
+bool NamesFile(const std::string& path, const struct stat& file) {
+  struct stat named {};
+  return ::stat(path.c_str(), &named) == 0 && named.st_dev == file.st_dev &&
+         named.st_ino == file.st_ino;
+}
+
+// The path of the file the process runs. The kernel adds " (deleted)" to it once that path no
+// longer names the file, even while another hard link keeps the file: a path that still names
+// it is a file really named so.
+std::optional<std::string> ReadExeLink(int procFd, std::string_view pid, Patience& patience) {
   const ProcPath path{pid, "exe"};
   std::string target(4096, '\0');
-  const ssize_t length = ::readlinkat(procFd, path.c_str(), target.data(), target.size());
-  if (length < 0) {
-    return std::nullopt;
+  ssize_t length = 0;
+  while ((length = ::readlinkat(procFd, path.c_str(), target.data(), target.size())) < 0) {
+    if (!patience.TryAgainAfter(errno)) {
+      return std::nullopt;
+    }
   }
   target.resize(static_cast<std::size_t>(length));
-  struct stat file {};
-  if (target.ends_with(kDeletedSuffix) && ::fstatat(procFd, path.c_str(), &file, 0) == 0 &&
-      file.st_nlink == 0) {
+  struct stat running {};
+  if (target.ends_with(kDeletedSuffix) && ::fstatat(procFd, path.c_str(), &running, 0) == 0 &&
+      !NamesFile(target, running)) {
     target.resize(target.size() - kDeletedSuffix.size());
   }
   return target;
@@ -55,42 +69,49 @@ std::optional<std::string> OtherThreadFolder(int procFd, std::string_view pid) {
 }
 
 std::optional<std::string> CompleteFrom(int procFd, std::string_view folder, std::string_view cut,
-                                        bool& sawProgram) {
-  if (const auto exe = ReadExeLink(procFd, folder)) {
+                                        bool& sawProgram, Patience& patience) {
+  if (const auto exe = ReadExeLink(procFd, folder, patience)) {
     if (const auto name = LastPathComponent(*exe); name.starts_with(cut)) {
       return std::string{name};
     }
   }
-  const auto arguments =
-      ReadUpTo(procFd, ProcPath{folder, "cmdline"}, kMaxArgumentBytes, 4096, kArgumentsLookedAt);
+  const auto arguments = ReadUpTo(procFd, ProcPath{folder, "cmdline"}, kMaxArgumentBytes, 4096,
+                                  kArgumentsLookedAt, patience);
   sawProgram = arguments && !arguments->empty();
   std::string_view rest = arguments ? std::string_view{*arguments} : std::string_view{};
   for (int looked = 0; looked < kArgumentsLookedAt && !rest.empty(); ++looked) {
     const std::string_view argument = rest.substr(0, rest.find('\0'));
     rest.remove_prefix(std::min(argument.size() + 1, rest.size()));
-    if (const auto name = LastPathComponent(argument, true); name.starts_with(cut)) {
+    if (const auto name = LastPathComponent(argument); name.starts_with(cut)) {
       return std::string{name};
     }
   }
   return std::nullopt;
 }
 
+bool IsWindowsPath(std::string_view path) {
+  const bool drive =
+      path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
+  return drive || path.starts_with("\\\\");
+}
+
 }  // namespace
 
-std::optional<std::string> CompleteCutName(int procFd, std::string_view pid, std::string_view cut) {
+std::optional<std::string> CompleteCutName(int procFd, std::string_view pid, std::string_view cut,
+                                           Patience& patience) {
   bool sawProgram = false;
-  if (auto name = CompleteFrom(procFd, pid, cut, sawProgram); name || sawProgram) {
+  if (auto name = CompleteFrom(procFd, pid, cut, sawProgram, patience); name || sawProgram) {
     return name;
   }
   // A main thread that has ended has no program any more; the other threads still share it.
   if (const auto thread = OtherThreadFolder(procFd, pid)) {
-    return CompleteFrom(procFd, *thread, cut, sawProgram);
+    return CompleteFrom(procFd, *thread, cut, sawProgram, patience);
   }
   return std::nullopt;
 }
 
-std::string_view LastPathComponent(std::string_view path, bool windowsToo) {
-  const auto separator = path.find_last_of(windowsToo ? "/\\" : "/");
+std::string_view LastPathComponent(std::string_view path) {
+  const auto separator = path.find_last_of(IsWindowsPath(path) ? "/\\" : "/");
   return separator == std::string_view::npos ? path : path.substr(separator + 1);
 }
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "process_stat.h"
 #include "program_name.h"
@@ -62,10 +63,21 @@ INSTANTIATE_TEST_SUITE_P(
         StatCase{"42 )sleeper( S 1 42 42 0 -1 0", std::nullopt, false},
         StatCase{"", std::nullopt, false}));
 
-TEST(LastPathComponentTest, KeepsWhatFollowsTheLastSlash) {
-  EXPECT_EQ(LastPathComponent("/usr/bin/sleeper"), "sleeper");
-  EXPECT_EQ(LastPathComponent("sleeper"), "sleeper");
-  EXPECT_EQ(LastPathComponent("dir/"), "");
+TEST(LastPathComponentTest, SplitsAtABackslashOnlyInAWindowsPath) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/usr/bin/sleeper", "sleeper"},
+      {"sleeper", "sleeper"},
+      {"dir/", ""},
+      {"C:\\apps\\tool.exe", "tool.exe"},
+      {"z:/apps\\tool.exe", "tool.exe"},
+      {"\\\\server\\share\\tool.exe", "tool.exe"},
+      {"/home/me/back\\slash.sh", "back\\slash.sh"},
+      {"odd\\name.sh", "odd\\name.sh"},
+      {"1:\\not-a-drive", "1:\\not-a-drive"},
+  };
+  for (const auto& [path, last] : cases) {
+    EXPECT_EQ(LastPathComponent(path), last) << path;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+// When a snapshot of /proc was taken, precisely enough to tell of every process whether it
+// started before: its start in clock ticks since boot settles it, except in the snapshot's own
+// tick. There the order of ids does: they are handed out in turn, up to the highest id
+// (pid_max) and then again from the lowest free one.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "proc_file.h"
+
+namespace ruvex::linux_proc {
+
+using ProcessId = std::uint32_t;
+
+struct SnapshotMoment {
+  std::uint64_t tick = 0;           // in clock ticks since boot, as /proc/PID/stat counts them
+  std::optional<ProcessId> lastId;  // the id handed out last before it (ns_last_pid)
+};
+
+// Now, for the processes of this process's own PID namespace. `procFd` is an open /proc.
+SnapshotMoment TakeSnapshotMoment(int procFd, Patience& patience);
+
+// Whether a process that started at `startTick`, with `id`, started before `moment`. In the
+// moment's own tick, an id no later than the last one handed out is earlier, unless the ids
+// have wrapped around since: then it is later. A wrap-around the other way, an earlier
+// process whose id came just before the wrap, counts as later too: it is left for the next
+// press rather than ending one that started after this one. Without the last id, every
+// process of that tick counts as later. `highestId` is pid_max.
+bool StartedBefore(const SnapshotMoment& moment, std::uint64_t startTick, ProcessId id,
+                   ProcessId highestId);
+
+}  // namespace ruvex::linux_proc
