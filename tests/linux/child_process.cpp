@@ -47,6 +47,8 @@ ChildProcess::ChildProcess(const std::string& path, std::vector<std::string> arg
   posix_spawn_file_actions_init(&actions);
   int pipe[2] = {-1, -1};
   if (withInput) {
+    // A child that has gone fails the write to it, and the test, rather than ending the run.
+    ::signal(SIGPIPE, SIG_IGN);
     if (::pipe2(pipe, O_CLOEXEC) != 0) {
       throw std::runtime_error("no pipe");
     }

@@ -2,12 +2,19 @@
 // choosing:
 //   --comm=NAME         it takes NAME as its kernel name, as Wine does for the programs it runs
 //   --main-thread-ends  its main thread ends and another thread stays, so /proc shows state Z
+//   --fork-until-refused=FILE
+//                       it forks copies of itself until the system refuses one (at most 200,
+//                       should no limit be set), then writes their ids to FILE
 // Each after a line on its standard input, so that whoever started it sees it started first.
 // With neither, it only stays.
 #include <pthread.h>
 #include <sys/prctl.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -34,6 +41,22 @@ int main(int argc, char** argv) {
   } else if (trick == "--main-thread-ends") {
     std::thread{Stay}.detach();
     ::pthread_exit(nullptr);
+  } else if (trick.starts_with("--fork-until-refused=")) {
+    const std::string file{trick.substr(trick.find('=') + 1)};
+    {
+      std::ofstream ids(file + ".part");
+      for (int copies = 0; copies < 200; ++copies) {
+        const pid_t copy = ::fork();
+        if (copy == 0) {
+          Stay();
+        }
+        if (copy < 0) {
+          break;
+        }
+        ids << copy << '\n';
+      }
+    }
+    std::filesystem::rename(file + ".part", file);
   }
   Stay();
 }

@@ -1,0 +1,164 @@
+// The kill command where a sandbox refuses system calls it prefers, or the account's limits are
+// tight: it ends exactly the processes it must all the same. Each row runs the real kill command
+// in ruvex_kill_by_name_tool.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "own_folder.h"
+#include "sleeper_copies.h"
+#include "temp_folder.h"
+#include "unique_suffix.h"
+
+namespace ruvex {
+namespace {
+
+using testing_support::ChildProcess;
+using testing_support::OwnFolder;
+using testing_support::TempFolder;
+using testing_support::UniqueSuffix;
+
+struct FaultRow {
+  const char* what;
+  std::vector<std::string> options;  // of ruvex_kill_by_name_tool
+  std::optional<std::pair<int, rlim_t>> limit;  // a resource limit of the press
+  bool atProcessLimit = false;  // the matches fork until the process limit refuses them more
+};
+
+void PrintTo(const FaultRow& row, std::ostream* out) {
+  *out << row.what;
+  for (const auto& option : row.options) *out << ' ' << option;
+}
+
+void Limit(pid_t pid, int resource, rlim_t value) {
+  const rlimit both{value, value};
+  ASSERT_EQ(::prlimit(pid, static_cast<__rlimit_resource>(resource), &both, nullptr), 0);
+}
+
+// The tasks that run under this user id: what its process limit counts.
+rlim_t TasksOfThisUser() {
+  rlim_t tasks = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    struct stat folder {};
+    const std::string pid = entry.path().filename();
+    if (pid.find_first_not_of("0123456789") != std::string::npos ||
+        ::stat(entry.path().c_str(), &folder) != 0 || folder.st_uid != ::getuid()) {
+      continue;
+    }
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(entry.path() / "task", error)) {
+      static_cast<void>(task);
+      ++tasks;
+    }
+  }
+  return tasks;
+}
+
+std::string StatLine(const std::string& pid) {
+  std::ifstream file("/proc/" + pid + "/stat");
+  std::string line;
+  std::getline(file, line);
+  return line;
+}
+
+// Whether the process that had `pid` and `stat` has ended: gone, a zombie, or another process.
+bool HasEnded(const std::string& pid, const std::string& stat) {
+  const std::string now = StatLine(pid);
+  const auto state = now.rfind(')') + 2;
+  return now.size() <= state || now[state] == 'Z' || now.substr(state + 1) != stat.substr(state + 1);
+}
+
+template <typename Done>
+bool WaitUntil(Done done) {
+  for (int wait = 0; wait < 1000 && !done(); ++wait) {
+    ::usleep(10'000);
+  }
+  return done();
+}
+
+class FaultTableTest : public testing::TestWithParam<FaultRow> {};
+
+TEST_P(FaultTableTest, EndsExactlyTheMatches) {
+  const FaultRow& row = GetParam();
+  const std::string suffix = UniqueSuffix();
+  const std::string name = "fault-" + suffix + "-long-name.bin";  // cut by the kernel
+  TempFolder folder;
+  const std::string program = folder.Copy(OwnFolder() / "ruvex_test_linux_sleeper", name);
+  // It shares the first 15 bytes, and the typed name begins with its name: it must stay.
+  ChildProcess shorter(folder.Copy(testing_support::SleeperProgram(), name.substr(0, 20)));
+  ChildProcess other(folder.Copy(testing_support::SleeperProgram(), "other-" + suffix + ".bin"));
+
+  std::vector<std::unique_ptr<ChildProcess>> matches;
+  std::vector<std::pair<std::string, std::string>> forked;  // their ids and stat lines
+  const rlim_t processLimit = TasksOfThisUser() + 20;
+  if (row.atProcessLimit) {
+    const std::string idsFile = folder.path() / "forked";
+    matches.push_back(std::make_unique<ChildProcess>(
+        program, std::vector<std::string>{program, "--fork-until-refused=" + idsFile}, true));
+    Limit(matches.back()->pid(), RLIMIT_NPROC, processLimit);
+    matches.back()->WriteLine("go");
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(idsFile); }));
+    std::ifstream ids(idsFile);
+    for (std::string pid; std::getline(ids, pid);) {
+      forked.emplace_back(pid, StatLine(pid));
+    }
+    ASSERT_FALSE(forked.empty());
+  } else {
+    for (int copy = 0; copy < 2; ++copy) {
+      matches.push_back(std::make_unique<ChildProcess>(program));
+    }
+  }
+
+  const std::string killer = folder.Copy(OwnFolder() / "ruvex_kill_by_name_tool", "k-" + suffix);
+  std::vector<std::string> arguments{killer};
+  arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+  arguments.push_back(name);
+  ChildProcess press(killer, arguments, true);
+  if (row.limit) {
+    Limit(press.pid(), row.limit->first, row.limit->second);
+  }
+  if (row.atProcessLimit) {
+    Limit(press.pid(), RLIMIT_NPROC, processLimit);
+  }
+  press.WriteLine("go");
+
+  EXPECT_TRUE(press.ExitedWith(0));
+  for (const auto& match : matches) {
+    EXPECT_TRUE(match->WasKilled());
+  }
+  for (const auto& [pid, stat] : forked) {
+    EXPECT_TRUE(WaitUntil([&] { return HasEnded(pid, stat); })) << "forked copy " << pid;
+  }
+  EXPECT_TRUE(shorter.IsRunning());
+  EXPECT_TRUE(other.IsRunning());
+}
+
+std::vector<FaultRow> Rows() {
+  std::vector<FaultRow> rows;
+  for (const std::string error : {"ENOSYS", "EPERM"}) {
+    std::vector<std::string> all;
+    for (const std::string call : {"pidfd_send_signal", "readlinkat", "newfstatat"}) {
+      all.push_back("--refuse=" + call + ":" + error);
+      rows.push_back({"refused", {all.back()}, std::nullopt});
+    }
+    rows.push_back({"all refused", all, std::nullopt});
+  }
+  rows.push_back({"at 16 descriptors", {}, std::pair{RLIMIT_NOFILE, 16}});
+  rows.push_back({"at 11 descriptors, 8 of them held", {"--hold=8"}, std::pair{RLIMIT_NOFILE, 11}});
+  rows.push_back({"at the process limit", {}, std::nullopt, true});
+  rows.push_back({"with no memory to lock", {}, std::pair{RLIMIT_MEMLOCK, 0}});
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Linux, FaultTableTest, testing::ValuesIn(Rows()));
+
+}  // namespace
+}  // namespace ruvex
