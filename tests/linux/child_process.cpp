@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -128,6 +129,20 @@ std::string KernelName(pid_t pid) {
 bool WaitForKernelName(pid_t pid, const std::string& fileName) {
   const std::string expected = fileName.substr(0, 15);
   return WaitUntil([&] { return KernelName(pid) == expected; });
+}
+
+unsigned long long StartTime(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(file, line);
+  const auto close = line.rfind(')');
+  std::istringstream fields(close == std::string::npos ? "" : line.substr(close + 2));
+  std::string field;
+  for (int number = 3; number < 22 && fields >> field; ++number) {
+  }
+  unsigned long long start = 0;
+  fields >> start;
+  return start;
 }
 
 bool WaitForState(pid_t pid, char state) {

@@ -46,6 +46,9 @@ std::string KernelName(pid_t pid);
 // Waits until the process's kernel name is the first 15 bytes of `fileName`.
 bool WaitForKernelName(pid_t pid, const std::string& fileName);
 
+// The start of the process in clock ticks since boot, from /proc/PID/stat; 0 when it is gone.
+unsigned long long StartTime(pid_t pid);
+
 // Waits until /proc/PID/stat shows the process in `state`.
 bool WaitForState(pid_t pid, char state);
 

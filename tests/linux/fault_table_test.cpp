@@ -28,14 +28,15 @@ using testing_support::UniqueSuffix;
 
 struct FaultRow {
   const char* what;
-  std::vector<std::string> options;  // of ruvex_kill_by_name_tool
+  std::vector<std::string> options;             // of ruvex_kill_by_name_tool
   std::optional<std::pair<int, rlim_t>> limit;  // a resource limit of the press
   bool atProcessLimit = false;  // the matches fork until the process limit refuses them more
 };
 
 void PrintTo(const FaultRow& row, std::ostream* out) {
   *out << row.what;
-  for (const auto& option : row.options) *out << ' ' << option;
+  for (const auto& option : row.options)
+    *out << ' ' << option;
 }
 
 void Limit(pid_t pid, int resource, rlim_t value) {
@@ -73,7 +74,8 @@ std::string StatLine(const std::string& pid) {
 bool HasEnded(const std::string& pid, const std::string& stat) {
   const std::string now = StatLine(pid);
   const auto state = now.rfind(')') + 2;
-  return now.size() <= state || now[state] == 'Z' || now.substr(state + 1) != stat.substr(state + 1);
+  return now.size() <= state || now[state] == 'Z' ||
+         now.substr(state + 1) != stat.substr(state + 1);
 }
 
 template <typename Done>

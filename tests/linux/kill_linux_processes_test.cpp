@@ -1,6 +1,7 @@
 // The kill command with the real Linux process services, against processes this test starts
 // under names that no other program has.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -117,13 +118,21 @@ TEST(KillLinuxProcessesTest, AProgramWhoseFileWasDeletedStillMatches) {
   // An argv[0] unlike the file's name leaves the executable link to complete the cut name.
   ChildProcess longOne(folder.Copy(testing_support::SleeperProgram(), longName),
                        {"unlike-the-file"});
+  // Another hard link keeps this one's file, and the path it was started from names it no more.
+  const std::string linkedName = "linked-long-name-" + suffix + ".bin";
+  ChildProcess linkedOne(folder.Copy(testing_support::SleeperProgram(), linkedName),
+                         {"unlike-the-file"});
+  std::filesystem::create_hard_link(folder.path() / linkedName, folder.path() / "other-link");
   std::filesystem::remove(folder.path() / shortName);
   std::filesystem::remove(folder.path() / longName);
+  std::filesystem::remove(folder.path() / linkedName);
 
   Kill(shortName);
   Kill(longName);
+  Kill(linkedName);
   EXPECT_TRUE(shortOne.WasKilled());
   EXPECT_TRUE(longOne.WasKilled());
+  EXPECT_TRUE(linkedOne.WasKilled());
 }
 
 TEST(KillLinuxProcessesTest, AScriptMatchesByItsOwnFileName) {
@@ -224,6 +233,20 @@ INSTANTIATE_TEST_SUITE_P(
                      "w-@-long-na",
                      {"w-@-long-na", "wine-loader-@"},
                      "w-@-long-name.exe"},
+        NameRuleCase{"a program whose file is really named \" (deleted)\"",
+                     "kept-@-file (deleted)",
+                     nullptr,
+                     {"unlike-the-file"},
+                     nullptr,
+                     {"kept-@-file"},
+                     "kept-@-file (deleted)"},
+        NameRuleCase{"a script whose file name holds a backslash",
+                     "back\\slash-@-report.sh",
+                     "#!/bin/sh\nread line\n",
+                     {},
+                     nullptr,
+                     {"slash-@-report.sh"},
+                     "back\\slash-@-report.sh"},
         NameRuleCase{"a cut name that nothing completes is no 15-byte name",
                      "plain-@",
                      nullptr,
@@ -293,6 +316,53 @@ TEST(KillLinuxProcessesTest, TheProgramsOwnProcessEndsLastAfterEveryOtherMatch) 
   EXPECT_TRUE(before.WasKilled());
   EXPECT_TRUE(after.WasKilled());
   EXPECT_TRUE(killer.WasKilled());
+}
+
+// The processes of this user whose kernel name is `name`'s first 15 bytes.
+int CountNamed(const std::string& name) {
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string pid = entry.path().filename();
+    if (pid.find_first_not_of("0123456789") == std::string::npos &&
+        testing_support::KernelName(std::stoi(pid)) == name.substr(0, 15)) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+// Under `unshare --pid --fork` with the outer /proc, the program's id in /proc is not getpid().
+TEST(KillLinuxProcessesTest, InAPidNamespaceWithTheOuterProcTheProgramStillEndsItselfLast) {
+  if (std::system("unshare --user --map-root-user --pid --fork true >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "this machine refuses unshare --user --pid: no PID namespace to test in";
+  }
+  const std::string suffix = UniqueSuffix();
+  const std::string name = "ns-" + suffix + ".bin";
+  TempFolder folder;
+  const std::string tool =
+      folder.Copy(testing_support::OwnFolder() / "ruvex_kill_by_name_tool", name);
+  // One copy before the killer in the walk, the killer, and one after it, all in the namespace.
+  const std::string script =
+      folder.Write("ns-" + suffix + ".sh",
+                   "#!/bin/sh\nexec 3<&0\n\"$1\" &\n\"$1\" \"$2\" <&3 &\n\"$1\" &\nwait\n");
+  ::chmod(script.c_str(), 0755);
+  ChildProcess unshare("/usr/bin/unshare",
+                       {"unshare", "--user", "--map-root-user", "--pid", "--fork", "--kill-child",
+                        script, tool, name},
+                       true);
+  for (int wait = 0; wait < 1000 && CountNamed(name) < 3; ++wait) {
+    ::usleep(10'000);
+  }
+  ASSERT_EQ(CountNamed(name), 3);
+  ::usleep(30'000);  // a few clock ticks: where /proc is not its own, a start in the tick waits
+
+  unshare.WriteLine("go");
+
+  for (int wait = 0; wait < 1000 && CountNamed(name) > 0; ++wait) {
+    ::usleep(10'000);
+  }
+  EXPECT_EQ(CountNamed(name), 0);
+  EXPECT_TRUE(unshare.ExitedWith(0));
 }
 
 TEST(KillLinuxProcessesTest, RunsLeaveNoDescriptorOpen) {

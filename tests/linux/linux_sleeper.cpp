@@ -9,7 +9,6 @@
 // With neither, it only stays.
 #include <pthread.h>
 #include <sys/prctl.h>
-
 #include <unistd.h>
 
 #include <chrono>

@@ -4,13 +4,12 @@
 #include "process_services.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "child_process.h"
 #include "kill_processes_by_name.h"
@@ -94,20 +93,58 @@ TEST(LinuxProcessServicesTest, AProcessThatNoLongerRunsTheProgramOfItsEntryIsNot
   EXPECT_TRUE(process.IsRunning());
 }
 
-TEST(LinuxProcessServicesTest, AProcessStartedAfterTheSnapshotWasTakenIsListedButNotOpened) {
+// Start times count in clock ticks of 10 ms: most rounds here start both processes in the
+// snapshot's own tick, where only the order of their ids tells them apart.
+TEST(LinuxProcessServicesTest, AProcessStartedBeforeTheSnapshotIsOpenedAndOneStartedAfterIsNot) {
+  const auto start = [] {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::pause();
+      ::_exit(0);
+    }
+    return pid;
+  };
+  int sameTick = 0;
+  for (int round = 0; round < 300; ++round) {
+    const pid_t before = start();
+    std::optional<ProcessSnapshot> snapshot{std::in_place, u""};
+    const pid_t after = start();
+    ASSERT_GT(before, 0);
+    ASSERT_GT(after, 0);
+    std::optional<bool> beforeOpened;
+    std::optional<bool> afterOpened;
+    for (auto entry = snapshot->First(); entry; entry = snapshot->Next()) {
+      if (entry->id == static_cast<ProcessId>(before)) {
+        beforeOpened = snapshot->Open(*entry).has_value();
+      } else if (entry->id == static_cast<ProcessId>(after)) {
+        afterOpened = snapshot->Open(*entry).has_value();
+      }
+    }
+    sameTick += testing_support::StartTime(before) == testing_support::StartTime(after) ? 1 : 0;
+    for (const pid_t child : {before, after}) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, nullptr, 0);
+    }
+    if (after < before) {
+      continue;  // the ids wrapped around between them: nothing to tell by
+    }
+    EXPECT_EQ(beforeOpened, true) << "round " << round;
+    EXPECT_EQ(afterOpened, false) << "round " << round;
+  }
+  RecordProperty("rounds_in_one_tick", sameTick);
+}
+
+TEST(LinuxProcessServicesTest, AProcessStartedAfterThePressIsEndedByTheNext) {
   const std::string name = "late-" + UniqueSuffix() + ".bin";
   TempFolder folder;
   const std::string path = folder.Copy(testing_support::SleeperProgram(), name);
   ProcessSnapshot snapshot{u""};
-  // Start times count in clock ticks, a hundredth of a second here: start it a few ticks later.
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ChildProcess late(path);
-
   const auto entry = WalkTo(snapshot, static_cast<ProcessId>(late.pid()));
   ASSERT_TRUE(entry.has_value()) << "the walk lists /proc as it goes, so it reaches it";
   EXPECT_FALSE(snapshot.Open(*entry).has_value());
 
-  KillProcessesByName(std::u16string{name.begin(), name.end()});  // the next press
+  KillProcessesByName(std::u16string{name.begin(), name.end()});
   EXPECT_TRUE(late.WasKilled());
 }
 
