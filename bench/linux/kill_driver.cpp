@@ -1,17 +1,25 @@
 // Ends every process of the name given, once, through the real Linux process services: what
 // pressing KILL! does, without the window. With --when-told, it first says "ready" and waits
-// for a line on its standard input, as the running window waits for the press.
+// for a line on its standard input, as the running window waits for the press. With
+// --start-up-only, it starts as for a press and ends before the walk: what a run costs that a
+// press in the running window does not.
 #include <cstdint>
 #include <iostream>
 #include <string>
 #include <string_view>
 
 #include "kill_processes_by_name.h"
+#include "process_services.h"
 #include "utf8_to_utf16.h"
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view{argv[1]} == "--start-up-only") {
+    std::u16string name = u"start-up";
+    ruvex::process_services::LowerCase(name);  // loads the case mapping, as a first press does
+    return 0;
+  }
   if (argc < 2 || argc > 3 || (argc == 3 && std::string_view{argv[2]} != "--when-told")) {
-    std::cerr << "usage: ruvex_bench_kill NAME [--when-told]\n";
+    std::cerr << "usage: ruvex_bench_kill NAME [--when-told] | --start-up-only\n";
     return 2;
   }
   if (argc == 3) {

@@ -2,16 +2,18 @@
 //   walk COUNTS REPS          with COUNT sleepers of the benchmark's own under one name, for each
 //                             COUNT, the CPU time of one run for another name, which matches
 //                             nothing; and of the floors, which only list /proc and read each
-//                             process's stat, or its comm, once
+//                             process's stat, or its comm, once; and of each program's start-up
+//                             alone, which a press in the running window does not pay. Each on
+//                             any CPU, as users run it, and kept on one (see MeasuringCpu)
 //   kill TOTAL MATCHING REPS  with TOTAL sleepers of which MATCHING bear the name, the time from
 //                             starting one run until their parent, a fresh one each run, reaped
 //                             them all, and the CPU time of the run's own process; and of the
-//                             floor, where that parent ends them itself by their ids
+//                             floor, where that parent ends them itself by their ids; on any CPU
 //   memory MORE REPS          the peak resident memory of one run that matches nothing, among the
 //                             processes there are and among MORE more
-// Prints one CSV row per run; the first round of runs warms up and is not printed. Each run is
-// kept on one CPU (see MeasuringCpu). The programs it starts lie beside it; pkill and killall
-// come from PATH.
+// Prints one CSV row per run; the first round of runs warms up and is not printed. The CPU time
+// of a run is that of its whole process, all its threads with it. The programs it starts lie
+// beside it; pkill and killall come from PATH.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -53,9 +55,9 @@ long CountListed() {
   return count;
 }
 
-// What one run of the tool used.
-rusage RunOnce(Children& children, const Tool& tool) {
-  const pid_t pid = children.Start(tool.argv, -1, MeasuringCpu());
+// What one run of the tool used, on `cpu` alone if one is given.
+rusage RunOnce(Children& children, const Tool& tool, std::optional<std::size_t> cpu) {
+  const pid_t pid = children.Start(tool.argv, -1, cpu);
   const auto usage = children.WaitFor(pid, Clock::now() + kRunDeadline);
   if (!usage) throw std::runtime_error(tool.label + " did not finish");
   return *usage;
@@ -77,17 +79,23 @@ void Walk(const std::vector<long>& counts, int reps) {
   std::vector<Tool> tools = ByName("bnone-" + UniqueSuffix());
   tools.push_back({"stat floor", {Beside("ruvex_bench_walk_floor"), "stat"}});
   tools.push_back({"comm floor", {Beside("ruvex_bench_walk_floor"), "comm"}});
-  std::cout << "processes,listed,tool,rep,cpu_ms\n";
+  tools.push_back({"ruvex start-up", {Beside("ruvex_bench_kill"), "--start-up-only"}});
+  tools.push_back({"floor start-up", {Beside("ruvex_bench_walk_floor"), "none"}});
+  const std::pair<const char*, std::optional<std::size_t>> placements[] = {
+      {"any", std::nullopt}, {"pinned", MeasuringCpu()}};
+  std::cout << "processes,listed,placement,tool,rep,cpu_ms\n";
   for (const long count : counts) {
     std::cerr << "walk: " << count << " processes\n";
     StartSleepers(children, sleeper, count);
     for (int rep = -1; rep < reps; ++rep) {
-      for (const Tool& tool : InTurn(tools, static_cast<std::size_t>(rep + 1))) {
-        const long listed = CountListed();
-        const double ms = CpuMilliseconds(RunOnce(children, tool));
-        if (rep >= 0) {
-          std::cout << count << ',' << listed << ',' << tool.label << ',' << rep << ',' << ms
-                    << '\n';
+      for (const auto& [placement, cpu] : placements) {
+        for (const Tool& tool : InTurn(tools, static_cast<std::size_t>(rep + 1))) {
+          const long listed = CountListed();
+          const double ms = CpuMilliseconds(RunOnce(children, tool, cpu));
+          if (rep >= 0) {
+            std::cout << count << ',' << listed << ',' << placement << ',' << tool.label << ','
+                      << rep << ',' << ms << '\n';
+          }
         }
       }
     }
@@ -108,7 +116,7 @@ KillRun KillOnce(Children& children, const std::string& sleeper, long matching, 
   std::vector<std::string> victimsArgv{Beside("ruvex_bench_victims"), sleeper,
                                        std::to_string(matching)};
   if (tool.argv.empty()) {
-    victimsArgv.insert(victimsArgv.end(), {"floor", std::to_string(MeasuringCpu())});
+    victimsArgv.push_back("floor");
   }
   const TalkingChild victims{children, victimsArgv};
   if (victims.ReadLine(Clock::now() + kRunDeadline) != "ready") {
@@ -117,7 +125,7 @@ KillRun KillOnce(Children& children, const std::string& sleeper, long matching, 
   std::optional<TalkingChild> told;
   std::optional<pid_t> run;
   if (tool.told) {
-    told.emplace(children, tool.argv, MeasuringCpu());
+    told.emplace(children, tool.argv);
     if (told->ReadLine(Clock::now() + kRunDeadline) != "ready") {
       throw std::runtime_error(tool.label + " did not start");
     }
@@ -129,7 +137,7 @@ KillRun KillOnce(Children& children, const std::string& sleeper, long matching, 
   } else if (tool.argv.empty()) {
     victims.WriteLine("go");
   } else {
-    run = children.Start(tool.argv, -1, MeasuringCpu());
+    run = children.Start(tool.argv);
   }
   long reaped = 0;
   long long lastNanoseconds = 0;
@@ -189,7 +197,7 @@ void Memory(long more, int reps) {
     if (extra > 0) StartSleepers(children, sleeper, extra);
     for (int rep = -1; rep < reps; ++rep) {
       for (const Tool& tool : InTurn(tools, static_cast<std::size_t>(rep + 1))) {
-        const rusage usage = RunOnce(children, tool);
+        const rusage usage = RunOnce(children, tool, std::nullopt);
         if (rep >= 0) {
           std::cout << extra << ',' << tool.label << ',' << rep << ',' << usage.ru_maxrss << '\n';
         }

@@ -1,14 +1,13 @@
 // The parent of one kill run's victims: a fresh process each run, since a parent that has
 // already reaped thousands of children waits more slowly.
-//   ruvex_bench_victims SLEEPER COUNT [floor CPU]
+//   ruvex_bench_victims SLEEPER COUNT [floor]
 // Starts COUNT copies of the sleeper SLEEPER, its own children, each dying with it, and writes
 // "ready" once they are all there. Then it reaps them as they end. As the floor, it first reads
-// one line and ends them itself, by the ids it knows, with no search, on CPU alone as every tool
-// is kept on one: the least any kill by name must wait for. Last, it writes how many it reaped and
+// one line and ends them itself, by the ids it knows, with no search: the least any kill by name
+// must wait for. Last, it writes how many it reaped and
 // when the last one was, in nanoseconds of CLOCK_MONOTONIC, the clock of the benchmark's
 // steady_clock.
 #include <fcntl.h>
-#include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -37,11 +36,11 @@ std::int64_t MonotonicNanoseconds() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if ((argc != 3 && argc != 5) || (argc == 5 && std::strcmp(argv[3], "floor") != 0)) {
-    std::fputs("usage: ruvex_bench_victims SLEEPER COUNT [floor CPU]\n", stderr);
+  if ((argc != 3 && argc != 4) || (argc == 4 && std::strcmp(argv[3], "floor") != 0)) {
+    std::fputs("usage: ruvex_bench_victims SLEEPER COUNT [floor]\n", stderr);
     return 2;
   }
-  const bool floor = argc == 5;
+  const bool floor = argc == 4;
   const long count = std::strtol(argv[2], nullptr, 10);
   int ready[2];
   if (count <= 0 || ::pipe2(ready, O_CLOEXEC) != 0) {
@@ -71,19 +70,13 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
 
   if (floor) {
-    cpu_set_t all;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(static_cast<std::size_t>(std::strtoul(argv[4], nullptr, 10)), &one);
     char go[8];
-    if (::sched_getaffinity(0, sizeof all, &all) != 0 ||
-        ::sched_setaffinity(0, sizeof one, &one) != 0 || ::read(STDIN_FILENO, go, sizeof go) <= 0) {
+    if (::read(STDIN_FILENO, go, sizeof go) <= 0) {
       return 1;
     }
     for (const pid_t pid : victims) {
       ::kill(pid, SIGKILL);  // a child not reaped yet: its id is its own
     }
-    ::sched_setaffinity(0, sizeof all, &all);  // it reaps as it does for every tool
   }
   struct sigaction deadline {};
   deadline.sa_handler = OnDeadline;  // no SA_RESTART: the wait ends with EINTR

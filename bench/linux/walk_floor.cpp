@@ -1,6 +1,6 @@
 // The least that a kill by name must do: list /proc and read one file of each process once,
-// its stat or its comm, which both hold its name. It ends nothing.
-//   ruvex_bench_walk_floor stat|comm
+// its stat or its comm, which both hold its name. It ends nothing. With none, it only starts.
+//   ruvex_bench_walk_floor stat|comm|none
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,8 +10,11 @@
 #include <memory>
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "none") == 0) {
+    return 0;
+  }
   if (argc != 2 || (std::strcmp(argv[1], "stat") != 0 && std::strcmp(argv[1], "comm") != 0)) {
-    std::fputs("usage: ruvex_bench_walk_floor stat|comm\n", stderr);
+    std::fputs("usage: ruvex_bench_walk_floor stat|comm|none\n", stderr);
     return 2;
   }
   const std::unique_ptr<DIR, int (*)(DIR*)> listing{::opendir("/proc"), &::closedir};
