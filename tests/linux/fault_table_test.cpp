@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -123,7 +124,18 @@ TEST_P(FaultTableTest, EndsExactlyTheMatches) {
   std::vector<std::string> arguments{killer};
   arguments.insert(arguments.end(), row.options.begin(), row.options.end());
   arguments.push_back(name);
+  // A sanitized build's leak check at exit runs in a thread of its own, which the limit refuses.
+  const char* const leakOptions = std::getenv("LSAN_OPTIONS");
+  const std::string givenLeakOptions = leakOptions != nullptr ? leakOptions : "";
+  if (row.atProcessLimit) {
+    ::setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
+  }
   ChildProcess press(killer, arguments, true);
+  if (leakOptions == nullptr) {
+    ::unsetenv("LSAN_OPTIONS");
+  } else {
+    ::setenv("LSAN_OPTIONS", givenLeakOptions.c_str(), 1);
+  }
   if (row.limit) {
     Limit(press.pid(), row.limit->first, row.limit->second);
   }
@@ -136,8 +148,9 @@ TEST_P(FaultTableTest, EndsExactlyTheMatches) {
   for (const auto& match : matches) {
     EXPECT_TRUE(match->WasKilled());
   }
-  for (const auto& [pid, stat] : forked) {
-    EXPECT_TRUE(WaitUntil([&] { return HasEnded(pid, stat); })) << "forked copy " << pid;
+  for (const auto& copy : forked) {
+    EXPECT_TRUE(WaitUntil([&] { return HasEnded(copy.first, copy.second); }))
+        << "forked copy " << copy.first;
   }
   EXPECT_TRUE(shorter.IsRunning());
   EXPECT_TRUE(other.IsRunning());
