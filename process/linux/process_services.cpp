@@ -268,7 +268,7 @@ std::optional<OwnedProcess> ProcessSnapshot::Open(const ProcessEntry& entry) {
     return OwnedProcess{Owned{new OwnedProcess::Native{UniqueFd{-1}}}};
   }
   UniqueFd folder =
-      linux_proc::OpenFile(snapshot.proc.get(), ProcPath{snapshot.folder, "."}, snapshot.patience);
+      linux_proc::OpenFile(snapshot.proc.get(), ProcPath{snapshot.folder}, snapshot.patience);
   if (!folder) {
     return std::nullopt;
   }
