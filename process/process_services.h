@@ -32,8 +32,8 @@ class OwnedProcess {
   explicit OwnedProcess(std::unique_ptr<Native, NativeDeleter> native) noexcept
       : native_(std::move(native)) {}
 
-  // Ends the process and all its threads at once, with exit code 0 where the platform has one
-  // to give. A failure is not reported.
+  // Ends the process and all its threads at once: with exit code 0 where the platform gives
+  // one, else as the platform ends a process at once. A failure is not reported.
   void EndAtOnce();
 
  private:
@@ -47,9 +47,9 @@ class ProcessSnapshot {
   struct NativeDeleter {
     void operator()(Native* native) const noexcept;
   };
-  // Takes it. The names it gives are whole wherever they could equal `lowerTarget`, the lowered
-  // name the walk looks for; another may be given cut short, ended by a unit no name holds,
-  // where finding the whole of it costs work that could not change the outcome.
+  // Takes it, for a walk that looks for `lowerTarget`, already lower-cased. A name that cannot
+  // equal it may be given cut short, ended by a unit that no typed name holds, where reading
+  // the whole of it would cost work for nothing.
   explicit ProcessSnapshot(std::u16string_view lowerTarget);
 
   // The first (next) entry; nothing after the last one, or when no snapshot could be taken.
@@ -67,6 +67,7 @@ class ProcessSnapshot {
 // Lower-cases each character in place by the platform's simple case mapping.
 void LowerCase(std::u16string& text);
 
+// This program's own process, by the id that the snapshot lists it under.
 ProcessId CurrentProcessId();
 
 }  // namespace ruvex::process_services
