@@ -16,17 +16,17 @@
 
 #include "bench_plan.h"
 #include "own_folder.h"
-#include "scoped_handle.h"
 #include "temp_folder.h"
+#include "unique_handle.h"
 #include "unique_suffix.h"
 
 namespace ruvex::bench {
 namespace {
 
 using testing_support::OwnFolder;
-using testing_support::ScopedHandle;
 using testing_support::TempFolder;
 using testing_support::UniqueSuffix;
+using win32::UniqueHandle;
 
 constexpr DWORD kDeadlineMs = 120'000;
 
@@ -35,7 +35,7 @@ std::wstring Wide(const std::string& ascii) { return {ascii.begin(), ascii.end()
 // Standard input, output and error for what this program starts: NUL, so that nothing they
 // print gets into the CSV.
 HANDLE Nul() {
-  static const ScopedHandle nul{[] {
+  static const UniqueHandle nul{[] {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     return CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                        &inherit, OPEN_EXISTING, 0, nullptr);
@@ -56,8 +56,8 @@ class Process {
                         nullptr, nullptr, &startup, &info)) {
       throw std::runtime_error("cannot start a process, error " + std::to_string(GetLastError()));
     }
-    CloseHandle(info.hThread);
-    process_.reset(info.hProcess);
+    const UniqueHandle thread{info.hThread};
+    process_ = UniqueHandle{info.hProcess};
   }
 
   ~Process() {
@@ -72,7 +72,7 @@ class Process {
   }
 
  private:
-  ScopedHandle process_;
+  UniqueHandle process_;
 };
 
 // Copies of the sleeper under one name, in a folder of their own, running.
@@ -92,7 +92,7 @@ class Sleepers {
   // Starts `count` more and waits until each of them runs.
   void Start(long count) {
     const std::wstring semaphore = L"Local\\ruvex-bench-" + Wide(UniqueSuffix());
-    const ScopedHandle started{CreateSemaphoreW(nullptr, 0, LONG_MAX, semaphore.c_str())};
+    const UniqueHandle started{CreateSemaphoreW(nullptr, 0, LONG_MAX, semaphore.c_str())};
     for (long i = 0; i < count; ++i) {
       running_.push_back(std::make_unique<Process>(L"\"" + path_ + L"\" " + semaphore));
     }

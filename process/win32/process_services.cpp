@@ -4,7 +4,9 @@
 #include <array>
 #include <iterator>
 #include <string>
+#include <utility>
 
+#include "unique_handle.h"
 #include "win32_processes.h"
 
 namespace ruvex::process_services {
@@ -12,25 +14,24 @@ namespace ruvex::process_services {
 static_assert(sizeof(char16_t) == sizeof(wchar_t));
 static_assert(sizeof(PROCESSENTRY32W) == (sizeof(void*) == 4 ? 556 : 568));
 
+using win32::UniqueHandle;
+
 struct OwnedProcess::Native {
-  HANDLE process;
+  UniqueHandle process;
 };
 
-void OwnedProcess::NativeDeleter::operator()(Native* native) const noexcept {
-  CloseHandle(native->process);
-  delete native;
-}
+void OwnedProcess::NativeDeleter::operator()(Native* native) const noexcept { delete native; }
 
-void OwnedProcess::EndAtOnce() { TerminateProcess(native_->process, 0); }
+void OwnedProcess::EndAtOnce() { TerminateProcess(native_->process.get(), 0); }
 
 namespace {
 
-std::optional<OwnedProcess> Owned(HANDLE process) {
-  if (process == nullptr) {
+std::optional<OwnedProcess> Owned(UniqueHandle process) {
+  if (!process) {
     return std::nullopt;
   }
   return OwnedProcess{std::unique_ptr<OwnedProcess::Native, OwnedProcess::NativeDeleter>{
-      new OwnedProcess::Native{process}}};
+      new OwnedProcess::Native{std::move(process)}}};
 }
 
 // The file name, without its folder, of the image the process runs; nothing when it cannot be
@@ -71,33 +72,24 @@ std::u16string_view EntryName(const PROCESSENTRY32W& entry) {
 }
 
 std::optional<OwnedProcess> OpenToTerminate(ProcessId id, std::u16string_view name) {
-  const HANDLE process =
-      OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
-  if (process == nullptr) {
-    return GetLastError() == ERROR_ACCESS_DENIED ? Owned(OpenProcess(PROCESS_TERMINATE, FALSE, id))
-                                                 : std::nullopt;
+  UniqueHandle process{
+      OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id)};
+  if (!process) {
+    return GetLastError() == ERROR_ACCESS_DENIED
+               ? Owned(UniqueHandle{OpenProcess(PROCESS_TERMINATE, FALSE, id)})
+               : std::nullopt;
   }
-  auto owned = Owned(process);  // closes it on every way out
   // An image that cannot be asked for is taken to be the entry's, as the entry's id alone is.
-  const auto image = ImageFileName(process);
+  const auto image = ImageFileName(process.get());
   if (image && !SameIgnoringCase(*image, std::u16string{name})) {
     return std::nullopt;
   }
-  return owned;
+  return Owned(std::move(process));
 }
 
 struct ProcessSnapshot::Native {
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  UniqueHandle snapshot{CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0)};  // none if not taken
   PROCESSENTRY32W entry{};  // one record, refilled for each entry
-
-  Native() = default;
-  Native(const Native&) = delete;
-  Native& operator=(const Native&) = delete;
-  ~Native() {
-    if (snapshot != INVALID_HANDLE_VALUE) {
-      CloseHandle(snapshot);
-    }
-  }
 
   std::optional<ProcessEntry> Entry(BOOL filled) const {
     if (!filled) {
@@ -114,11 +106,11 @@ ProcessSnapshot::ProcessSnapshot(std::u16string_view /*lowerTarget*/) : native_(
 
 std::optional<ProcessEntry> ProcessSnapshot::First() {
   native_->entry.dwSize = sizeof native_->entry;
-  return native_->Entry(Process32FirstW(native_->snapshot, &native_->entry));
+  return native_->Entry(Process32FirstW(native_->snapshot.get(), &native_->entry));
 }
 
 std::optional<ProcessEntry> ProcessSnapshot::Next() {
-  return native_->Entry(Process32NextW(native_->snapshot, &native_->entry));
+  return native_->Entry(Process32NextW(native_->snapshot.get(), &native_->entry));
 }
 
 std::optional<OwnedProcess> ProcessSnapshot::Open(const ProcessEntry& entry) {

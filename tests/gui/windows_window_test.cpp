@@ -9,13 +9,13 @@
 
 #include "own_folder.h"
 #include "resembling_names.h"
-#include "scoped_handle.h"
 #include "sleeper_copies.h"
+#include "unique_handle.h"
 
 namespace ruvex {
 namespace {
 
-using testing_support::ScopedHandle;
+using win32::UniqueHandle;
 
 // Generous: with no window manager, Wine takes seconds to close a window.
 constexpr ULONGLONG kDeadlineMs = 30'000;
@@ -57,7 +57,7 @@ std::string FileText(const std::wstring& path) {
   if (opened == INVALID_HANDLE_VALUE) {
     return {};
   }
-  const ScopedHandle file{opened};
+  const UniqueHandle file{opened};
   std::string text(64, '\0');
   DWORD read = 0;
   ReadFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &read, nullptr);
@@ -98,7 +98,7 @@ bool RunXdotool(const std::vector<std::wstring>& arguments) {
     ADD_FAILURE() << "cannot create a file for xdotool's exit status, error " << GetLastError();
     return false;
   }
-  ScopedHandle statusFile{opened};
+  UniqueHandle statusFile{opened};
   std::wstring commandLine =
       L"sh -c " + Quoted(L"/usr/bin/xdotool \"$@\" >/dev/null; echo $?") + L" xdotool";
   for (const auto& argument : arguments) {
@@ -115,7 +115,7 @@ bool RunXdotool(const std::vector<std::wstring>& arguments) {
     ADD_FAILURE() << "cannot start xdotool, error " << GetLastError();
     return false;
   }
-  statusFile.reset();
+  statusFile = UniqueHandle{};
   std::string text;
   if (!WaitUntil([&] {
         text = FileText(status.Path());
@@ -218,34 +218,35 @@ class RunningRuvex {
     std::wstring commandLine = Quoted(path);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
     if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &info_)) {
+                        nullptr, &startup, &info)) {
       ADD_FAILURE() << "cannot start ruvex.exe, error " << GetLastError();
     }
+    const UniqueHandle thread{info.hThread};
+    process_ = UniqueHandle{info.hProcess};
+    id_ = info.dwProcessId;
   }
   RunningRuvex(const RunningRuvex&) = delete;
   RunningRuvex& operator=(const RunningRuvex&) = delete;
   ~RunningRuvex() {
-    if (info_.hProcess != nullptr) {
-      if (IsRunning()) {
-        TerminateProcess(info_.hProcess, 99);
-        WaitForSingleObject(info_.hProcess, static_cast<DWORD>(kDeadlineMs));
-      }
-      CloseHandle(info_.hProcess);
-      CloseHandle(info_.hThread);
+    if (process_ && IsRunning()) {
+      TerminateProcess(process_.get(), 99);
+      WaitForSingleObject(process_.get(), static_cast<DWORD>(kDeadlineMs));
     }
   }
 
-  DWORD ProcessId() const { return info_.dwProcessId; }
-  bool IsRunning() const { return WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT; }
+  DWORD ProcessId() const { return id_; }
+  bool IsRunning() const { return WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT; }
   bool EndedWithExitCodeZero() const {
     DWORD code = 1;
-    return WaitForSingleObject(info_.hProcess, static_cast<DWORD>(kDeadlineMs)) == WAIT_OBJECT_0 &&
-           GetExitCodeProcess(info_.hProcess, &code) && code == 0;
+    return WaitForSingleObject(process_.get(), static_cast<DWORD>(kDeadlineMs)) == WAIT_OBJECT_0 &&
+           GetExitCodeProcess(process_.get(), &code) && code == 0;
   }
 
  private:
-  PROCESS_INFORMATION info_{};
+  UniqueHandle process_;
+  DWORD id_ = 0;
 };
 
 // Each test starts ruvex.exe and finds its windows once the main form is on the X display.

@@ -7,22 +7,20 @@
 #include <filesystem>
 
 #include "own_folder.h"
-#include "scoped_handle.h"
 #include "unique_suffix.h"
 
 namespace ruvex {
 namespace {
 
-using testing_support::ScopedHandle;
+using win32::UniqueHandle;
 
 constexpr DWORD kDeadlineMs = 10'000;
 
 bool IsListedAs(DWORD pid, const std::wstring& name) {
-  const HANDLE taken = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (taken == INVALID_HANDLE_VALUE) {
+  const UniqueHandle snapshot{CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0)};
+  if (!snapshot) {
     return false;
   }
-  const ScopedHandle snapshot{taken};
   PROCESSENTRY32W entry{};
   entry.dwSize = sizeof entry;
   bool listed = false;
@@ -44,14 +42,18 @@ Sleeper::Sleeper(const std::wstring& path) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   std::wstring commandLine = L"\"" + path + L"\"";
+  PROCESS_INFORMATION info{};
   if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      nullptr, &startup, &info_)) {
+                      nullptr, &startup, &info)) {
     ADD_FAILURE() << "cannot start a sleeper, error " << GetLastError();
     return;
   }
+  const UniqueHandle thread{info.hThread};
+  process_ = UniqueHandle{info.hProcess};
+  id_ = info.dwProcessId;
   // A new process is listed under its file name once Wine has loaded it.
   const std::wstring name = path.substr(path.rfind(L'\\') + 1);
-  for (DWORD waited = 0; !IsListedAs(info_.dwProcessId, name); waited += 10) {
+  for (DWORD waited = 0; !IsListedAs(id_, name); waited += 10) {
     if (waited > kDeadlineMs) {
       ADD_FAILURE() << "the sleeper never showed up";
       return;
@@ -61,21 +63,19 @@ Sleeper::Sleeper(const std::wstring& path) {
 }
 
 Sleeper::~Sleeper() {
-  if (info_.hProcess != nullptr) {
-    TerminateProcess(info_.hProcess, 99);
-    WaitForSingleObject(info_.hProcess, kDeadlineMs);
-    CloseHandle(info_.hProcess);
-    CloseHandle(info_.hThread);
+  if (process_) {
+    TerminateProcess(process_.get(), 99);
+    WaitForSingleObject(process_.get(), kDeadlineMs);
   }
 }
 
 bool Sleeper::EndedWithExitCodeZero() const {
   DWORD code = 1;
-  return WaitForSingleObject(info_.hProcess, kDeadlineMs) == WAIT_OBJECT_0 &&
-         GetExitCodeProcess(info_.hProcess, &code) && code == 0;
+  return WaitForSingleObject(process_.get(), kDeadlineMs) == WAIT_OBJECT_0 &&
+         GetExitCodeProcess(process_.get(), &code) && code == 0;
 }
 
-bool Sleeper::IsRunning() const { return WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT; }
+bool Sleeper::IsRunning() const { return WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT; }
 
 const Sleeper& SleeperCopies::Start(const std::wstring& name) {
   const std::filesystem::path path = folder_.path() / name;

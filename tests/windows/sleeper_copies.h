@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "temp_folder.h"
+#include "unique_handle.h"
 
 namespace ruvex {
 
@@ -23,12 +24,13 @@ class Sleeper {
   Sleeper& operator=(const Sleeper&) = delete;
   ~Sleeper();
 
-  DWORD id() const { return info_.dwProcessId; }
+  DWORD id() const { return id_; }
   bool EndedWithExitCodeZero() const;
   bool IsRunning() const;
 
  private:
-  PROCESS_INFORMATION info_{};
+  win32::UniqueHandle process_;
+  DWORD id_ = 0;
 };
 
 // Copies of the sleeper under chosen names, in a folder of their own.
