@@ -82,7 +82,7 @@ void TForm::CreateHandle() {
   TControl::Native& native = NativeAccess::Of(*this);
   GtkWidget* const window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   native.widget = GObjectRef<GtkWidget>{GTK_WIDGET(g_object_ref(window))};
-  native.style = StyleWidget(window, Font(), "window", "");
+  native.style = StyleWidget(window, Font(), PixelsPerInch(), "window", "");
   gtk_window_set_title(GTK_WINDOW(window), ToUtf8(Caption()).c_str());
   gtk_window_set_resizable(GTK_WINDOW(window), IsResizable(BorderStyle()));
   gtk_window_set_decorated(GTK_WINDOW(window), BorderStyle() != TBorderStyle::bsNone);
