@@ -30,6 +30,11 @@ void CloseWindow(unsigned long window) {
   XFlush(display.get());
 }
 
+bool SelectionOwned(const std::string& name) {
+  const auto display = OpenDisplay();
+  return XGetSelectionOwner(display.get(), XInternAtom(display.get(), name.c_str(), False)) != None;
+}
+
 PlainWindow::PlainWindow(const std::string& title, int left, int top, int width, int height)
     : display_(OpenDisplay()) {
   Display* const display = display_.get();

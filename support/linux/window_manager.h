@@ -12,6 +12,9 @@ namespace ruvex::testing_support {
 // Asks an X window to close, as a window manager does when its close box is pressed.
 void CloseWindow(unsigned long window);
 
+// Whether a client owns the selection `name`, as a manager of settings or windows does.
+bool SelectionOwned(const std::string& name);
+
 // A plain window of the caller's own, shown at a place that it asks for until this goes: a
 // window manager manages it like any other program's window.
 class PlainWindow {

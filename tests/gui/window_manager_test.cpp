@@ -9,15 +9,14 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "child_process.h"
+#include "own_display.h"
 #include "own_folder.h"
 #include "sleeper_copies.h"
 #include "temp_folder.h"
@@ -26,47 +25,16 @@
 namespace ruvex {
 namespace {
 
+using testing_support::Await;
 using testing_support::ChildProcess;
 using testing_support::Output;
 using testing_support::TempFolder;
 
-// A window manager's first start on a machine can take long: it may build caches.
-constexpr auto kDeadline = std::chrono::seconds(90);
-
 std::string Beside(const std::string& name) { return testing_support::OwnFolder() / name; }
-
-// Polls `read` until `done` holds of what it gives, or the deadline passes; gives the last.
-template <typename Read, typename Done>
-auto Await(Read read, Done done) {
-  auto last = read();
-  for (const auto start = std::chrono::steady_clock::now();
-       !done(last) && std::chrono::steady_clock::now() - start < kDeadline;) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    last = read();
-  }
-  return last;
-}
 
 bool Holds(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
-
-// A virtual X display of the test's own, the DISPLAY of everything it starts meanwhile.
-class OwnDisplay {
- public:
-  OwnDisplay() : file_(folder_.path() / "display") {
-    Output({Beside("xvfb"), "start", file_});
-    const std::string name = Output({"cat", file_});
-    ::setenv("DISPLAY", name.substr(0, name.find('\n')).c_str(), 1);
-  }
-  OwnDisplay(const OwnDisplay&) = delete;
-  OwnDisplay& operator=(const OwnDisplay&) = delete;
-  ~OwnDisplay() { Output({Beside("xvfb"), "stop", file_}); }
-
- private:
-  TempFolder folder_;
-  std::string file_;
-};
 
 // A session bus of the test's own, which starts no service by itself, and a home folder for
 // what the managers keep: everything the test starts meanwhile uses them.
@@ -167,7 +135,7 @@ class WindowManagerTest : public testing::TestWithParam<Manager> {};
 
 TEST_P(WindowManagerTest, OpensOnTopWithTheFocusListedOnceWithACloseBoxAndAltTabReturnsToIt) {
   const Manager& manager = GetParam();
-  const OwnDisplay display;
+  const testing_support::OwnDisplay display;
   const OwnSession session;
   const auto settings = manager.name == std::string("xfwm4") ? StartXfceSettings(session) : nullptr;
   // Another program's window, open before the manager starts (which takes in the windows there
