@@ -1,9 +1,19 @@
 #include "control.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "form.h"
 #include "form_values.h"
 
 namespace vcl {
+
+int ScaleCoordinate(int value, int multiplier, int divider) {
+  const std::int64_t product = std::int64_t{value} * multiplier;
+  const std::int64_t half = divider / 2;
+  const std::int64_t scaled = (product >= 0 ? product + half : product - half) / divider;
+  return static_cast<int>(std::clamp<std::int64_t>(scaled, -kMaxCoordinate, kMaxCoordinate));
+}
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {}
 
@@ -16,6 +26,13 @@ const TFont& TControl::Font() const {
 void TControl::SetParent(TForm& parent) {
   parent_ = &parent;
   parent.InsertControl(*this);
+}
+
+void TControl::ChangeScale(int multiplier, int divider) {
+  left_ = ScaleCoordinate(left_, multiplier, divider);
+  top_ = ScaleCoordinate(top_, multiplier, divider);
+  width_ = std::max(0, ScaleCoordinate(width_, multiplier, divider));
+  height_ = std::max(0, ScaleCoordinate(height_, multiplier, divider));
 }
 
 void TControl::ReadProperty(const FormProperty& property, FormReader& reader) {

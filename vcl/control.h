@@ -14,6 +14,10 @@ class TForm;
 // The largest coordinate or size a form description may give a control or a form.
 inline constexpr int kMaxCoordinate = 32767;
 
+// `value` times multiplier / divider, rounded half away from zero and kept within
+// ±kMaxCoordinate.
+int ScaleCoordinate(int value, int multiplier, int divider);
+
 class TControl : public TComponent {
  public:
   friend struct NativeAccess;  // the backend's way in
@@ -34,6 +38,10 @@ class TControl : public TComponent {
   void SetParent(TForm& parent);
 
   void ReadProperty(const FormProperty& property, FormReader& reader) override;
+
+  // Scales its place and size by multiplier / divider, as from one resolution to another. Fonts
+  // keep their size in points, which the toolkit renders at the screen's resolution.
+  virtual void ChangeScale(int multiplier, int divider);
 
   // Makes the native window, inside the parent's when there is one.
   virtual void CreateHandle() = 0;

@@ -8,8 +8,16 @@
 #include "form_text.h"
 #include "form_values.h"
 #include "resources.h"
+#include "screen.h"
 
 namespace vcl {
+namespace {
+
+// The resolutions a form may be laid out at: from a quarter of 96 to ten times it.
+constexpr int kMinPixelsPerInch = 24;
+constexpr int kMaxPixelsPerInch = 960;
+
+}  // namespace
 
 TForm::TForm(TComponent* owner) : TControl(owner) {}
 
@@ -24,6 +32,17 @@ void TForm::ReadDescription() {
     throw EReadError(0, "no form description " + resourceName + " in the program");
   }
   FormReader(*this).Read(ParseFormText(*text));
+  const int screen = ScreenPixelsPerInch();
+  if (screen != pixelsPerInch_) ChangeScale(screen, pixelsPerInch_);
+}
+
+void TForm::ChangeScale(int multiplier, int divider) {
+  TControl::ChangeScale(multiplier, divider);
+  clientWidth_ = std::max(0, ScaleCoordinate(clientWidth_, multiplier, divider));
+  clientHeight_ = std::max(0, ScaleCoordinate(clientHeight_, multiplier, divider));
+  for (TControl* control : controls_) {
+    control->ChangeScale(multiplier, divider);
+  }
 }
 
 TControl* TForm::FindNextControl(const TControl* current, bool forward) const {
@@ -60,7 +79,7 @@ void TForm::ReadProperty(const FormProperty& property, FormReader& reader) {
   } else if (name == "Color") {
     color_ = ReadColor(property);
   } else if (name == "PixelsPerInch") {
-    ReadInteger(property, 96, 96);  // sizes are taken as they stand: only 96 is honest
+    pixelsPerInch_ = ReadInteger(property, kMinPixelsPerInch, kMaxPixelsPerInch);
   } else if (name == "TextHeight") {
     ReadInteger(property, 1, 1000);  // the text height the form was laid out with: unused
   } else if (name == "Width" || name == "Height" || name == "TabOrder") {

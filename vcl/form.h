@@ -19,7 +19,8 @@ class TForm : public TControl {
 
   // The fields and handlers that the form description may name.
   virtual const FormBindings& Bindings() const = 0;
-  // Reads the form description stored as the resource named like the class, upper-cased.
+  // Reads the form description stored as the resource named like the class, upper-cased, and
+  // scales the form from the resolution it was laid out at to the screen's.
   void ReadDescription();
 
   const std::u16string& Caption() const { return caption_; }
@@ -27,6 +28,8 @@ class TForm : public TControl {
   int ClientWidth() const { return clientWidth_; }
   int ClientHeight() const { return clientHeight_; }
   TColor Color() const { return color_; }
+  // The resolution its description was laid out at, which its fonts' heights are given at.
+  int PixelsPerInch() const { return pixelsPerInch_; }
 
   // The controls it parents, in the order they were read.
   const std::vector<TControl*>& Controls() const { return controls_; }
@@ -36,6 +39,8 @@ class TForm : public TControl {
   TControl* FindNextControl(const TControl* current, bool forward) const;
 
   void ReadProperty(const FormProperty& property, FormReader& reader) override;
+  // Scales the form's client area and its controls too.
+  void ChangeScale(int multiplier, int divider) override;
 
   void CreateHandle() override;
   // Called once the form and its controls have their native windows.
@@ -49,6 +54,7 @@ class TForm : public TControl {
   int clientWidth_ = 0;
   int clientHeight_ = 0;
   TColor color_ = clBtnFace;
+  int pixelsPerInch_ = 96;
   std::vector<TControl*> controls_;
 };
 

@@ -94,12 +94,12 @@ class Clipboard {
   ChildProcess xclip_;
 };
 
-TEST(LinuxWindowTest, IsAUtilityWindowCaptionedRuvexOfClassQRuvexAtItsDesignedPlace) {
+TEST(LinuxWindowTest, IsANormalWindowCaptionedRuvexOfClassQRuvexAtItsDesignedPlace) {
   RuvexWindow ruvex;
   const std::string properties = ruvex.Properties();
   EXPECT_NE(properties.find("WM_NAME(STRING) = \"Ruvex\""), std::string::npos) << properties;
   EXPECT_NE(properties.find(", \"Q.Ruvex\"\n"), std::string::npos) << properties;
-  EXPECT_NE(properties.find("_NET_WM_WINDOW_TYPE_UTILITY"), std::string::npos) << properties;
+  EXPECT_NE(properties.find("_NET_WM_WINDOW_TYPE_NORMAL"), std::string::npos) << properties;
   const std::string geometry = ruvex.Geometry();
   for (const std::string line : {"Absolute upper-left X:  217\n", "Absolute upper-left Y:  154\n",
                                  "Width: 138\n", "Height: 62\n"}) {

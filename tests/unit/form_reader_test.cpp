@@ -137,8 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadDescription{Describe("  Color = clSky\n"),
                        "line 2: Color needs a colour: a name such as clBtnFace, or $BBGGRR, not "
                        "\"clSky\""},
-        BadDescription{Describe("  PixelsPerInch = 120\n"),
-                       "line 2: PixelsPerInch needs an integer from 96 to 96, not the integer 120"},
+        BadDescription{Describe("  PixelsPerInch = 0\n"),
+                       "line 2: PixelsPerInch needs an integer from 24 to 960, not the integer 0"},
         BadDescription{
             Describe("  Font.Name = ''\n"),
             "line 2: Font.Name needs a font name of 1 to 31 characters, not the string ''"}));

@@ -4,11 +4,48 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "form.h"
+#include "icon_file.h"
 #include "native.h"
+#include "resources.h"
 
 namespace vcl {
+namespace {
+
+// The largest icon image a window can carry on X: one property takes at most 256 KiB, and GDK
+// sets none at all when the images exceed that. A 256-pixel image alone does.
+constexpr int kLargestWindowIcon = 128;
+
+// The program's icon, MAINICON, on every window it opens, in each of the sizes it holds that a
+// window can carry: what the desktop shows for the running program. Images that do not load are
+// left out.
+void UseProgramIcon() {
+  const auto file = LoadNamedResource("MAINICON");
+  if (!file) return;
+  std::vector<GObjectRef<GdkPixbuf>> images;
+  for (const std::string& image : SplitIconFile(*file)) {
+    const GObjectRef<GdkPixbufLoader> loader{gdk_pixbuf_loader_new()};
+    const bool written = gdk_pixbuf_loader_write(
+        loader.get(), reinterpret_cast<const guchar*>(image.data()), image.size(), nullptr);
+    const bool closed = gdk_pixbuf_loader_close(loader.get(), nullptr);  // always, once written
+    GdkPixbuf* const pixbuf =
+        written && closed ? gdk_pixbuf_loader_get_pixbuf(loader.get()) : nullptr;
+    if (pixbuf != nullptr && gdk_pixbuf_get_width(pixbuf) <= kLargestWindowIcon) {
+      images.emplace_back(GDK_PIXBUF(g_object_ref(pixbuf)));
+    }
+  }
+  GList* list = nullptr;  // borrows the images
+  for (auto image = images.rbegin(); image != images.rend(); ++image) {
+    list = g_list_prepend(list, image->get());
+  }
+  gtk_window_set_default_icon_list(list);
+  g_list_free(list);
+}
+
+}  // namespace
 
 template <>
 void NativeDeleter<TApplication::Native>::operator()(TApplication::Native* native) const noexcept {
@@ -24,13 +61,16 @@ void TApplication::Initialize() {
     throw std::runtime_error("cannot open the display; is DISPLAY or WAYLAND_DISPLAY set?");
   }
   native_.reset(new Native);
+  UseProgramIcon();
   TitleChanged();
 }
 
-// The title names the program to the desktop: as its application name and WM_CLASS class.
+// The title names the program to the desktop: as its application name, its program name (which
+// screen readers announce) and its WM_CLASS, whose instance GDK takes from the program name.
 void TApplication::TitleChanged() {
   if (!native_ || title_.empty()) return;
   const std::string title = ToUtf8(title_);
+  g_set_prgname(title.c_str());
   g_set_application_name(title.c_str());
   gdk_set_program_class(title.c_str());
 }

@@ -40,12 +40,14 @@ gboolean OnKeyPress(GtkWidget* window, GdkEventKey* event, gpointer form) {
   return TRUE;
 }
 
-// A tool window's frame offers a close box only: no minimise and no maximise. Most window
-// managers take that from the utility type and the Motif hints, which GDK writes once the window
-// exists. Openbox takes minimise and maximise away from no window for its Motif hints, on
-// purpose, but only from toolbars and menus, whose frames it still draws with a title and a close
-// box; other managers draw no frame for a toolbar at all. So under Openbox the tool window is a
-// toolbar, which is what a Windows tool window is meant to be.
+// A tool window's frame offers a close box only: no minimise and no maximise. It stays a normal
+// window, the kind that managers put on top with the focus, list in the task bar and in Alt+Tab,
+// as Windows does with a program's tool window; the utility type, meant for a palette of another
+// window, gets none of that from metacity, mutter, xfwm4 or kwin. The functions come from the
+// Motif hints, which GDK writes once the window exists, and which metacity, mutter and xfwm4
+// honour. Openbox takes minimise and maximise away for the Motif hints only from toolbars and
+// menus, which it still frames with a title and a close box, focuses, lists and reaches with
+// Alt+Tab: under Openbox the tool window is a toolbar.
 void OnToolWindowRealize(GtkWidget* window, gpointer) {
   GdkWindow* const native = gtk_widget_get_window(window);
   gdk_window_set_functions(
@@ -57,7 +59,15 @@ void OnToolWindowRealize(GtkWidget* window, gpointer) {
   const bool openbox = GDK_IS_X11_SCREEN(screen) &&
                        g_strcmp0(gdk_x11_screen_get_window_manager_name(screen), "Openbox") == 0;
   gdk_window_set_type_hint(native,
-                           openbox ? GDK_WINDOW_TYPE_HINT_TOOLBAR : GDK_WINDOW_TYPE_HINT_UTILITY);
+                           openbox ? GDK_WINDOW_TYPE_HINT_TOOLBAR : GDK_WINDOW_TYPE_HINT_NORMAL);
+}
+
+// A task bar names a window by its icon name, which X keeps apart from the caption: there the
+// window carries the application's title, as the application's own window does on Windows.
+void OnRealize(GtkWidget* window, gpointer) {
+  if (const char* const title = g_get_application_name()) {
+    gdk_window_set_icon_name(gtk_widget_get_window(window), title);
+  }
 }
 
 // Closing the main form ends the message loop. It asks nothing of the form: its window is also
@@ -72,16 +82,14 @@ void TForm::CreateHandle() {
   TControl::Native& native = NativeAccess::Of(*this);
   GtkWidget* const window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   native.widget = GObjectRef<GtkWidget>{GTK_WIDGET(g_object_ref(window))};
-  native.style = StyleWidget(window, Font(), "window", "");
+  native.style = StyleWidget(window, Font(), PixelsPerInch(), "window", "");
   gtk_window_set_title(GTK_WINDOW(window), ToUtf8(Caption()).c_str());
-  gtk_window_set_type_hint(GTK_WINDOW(window), IsToolWindow(BorderStyle())
-                                                   ? GDK_WINDOW_TYPE_HINT_UTILITY
-                                                   : GDK_WINDOW_TYPE_HINT_NORMAL);
   gtk_window_set_resizable(GTK_WINDOW(window), IsResizable(BorderStyle()));
   gtk_window_set_decorated(GTK_WINDOW(window), BorderStyle() != TBorderStyle::bsNone);
   gtk_window_move(GTK_WINDOW(window), Left(), Top());
   gtk_window_set_default_size(GTK_WINDOW(window), ClientWidth(), ClientHeight());
   g_signal_connect(window, "key-press-event", G_CALLBACK(OnKeyPress), this);
+  g_signal_connect(window, "realize", G_CALLBACK(OnRealize), nullptr);
   if (IsToolWindow(BorderStyle())) {
     g_signal_connect(window, "realize", G_CALLBACK(OnToolWindowRealize), nullptr);
   }

@@ -17,9 +17,11 @@ std::string CssColor(TColor color) {
   return text;
 }
 
-// A font height in pixels at 96 pixels per inch, in points, rounded half up: -11 is 8 points,
-// as on Windows at that resolution.
-int FontPoints(int height) { return (std::abs(height) * 72 + 48) / 96; }
+// A font height in pixels at a resolution, in points, rounded half up: -11 at 96 pixels per inch
+// is 8 points, as on Windows.
+int FontPoints(int height, int pixelsPerInch) {
+  return (std::abs(height) * 72 + pixelsPerInch / 2) / pixelsPerInch;
+}
 
 std::string CssEscaped(const std::string& text) {
   std::string escaped;
@@ -32,9 +34,9 @@ std::string CssEscaped(const std::string& text) {
 
 }  // namespace
 
-GObjectRef<GtkCssProvider> StyleWidget(GtkWidget* widget, const TFont& font, const char* cssNode,
-                                       const std::string& extra) {
-  const std::string size = std::to_string(FontPoints(font.Height)) + "pt";
+GObjectRef<GtkCssProvider> StyleWidget(GtkWidget* widget, const TFont& font, int pixelsPerInch,
+                                       const char* cssNode, const std::string& extra) {
+  const std::string size = std::to_string(FontPoints(font.Height, pixelsPerInch)) + "pt";
   const std::string css =
       std::string(cssNode) + " { font-family: \"" + CssEscaped(ToUtf8(font.Name)) +
       "\"; font-size: " + size + "; font-weight: " + (font.Bold ? "bold" : "normal") +
@@ -54,7 +56,7 @@ GObjectRef<GtkCssProvider> StyleWidget(GtkWidget* widget, const TFont& font, con
 void PlaceInParent(TControl& control, GtkWidget* widget, const char* cssNode) {
   TControl::Native& native = NativeAccess::Of(control);
   native.widget = GObjectRef<GtkWidget>{GTK_WIDGET(g_object_ref_sink(widget))};
-  native.style = StyleWidget(widget, control.Font(), cssNode,
+  native.style = StyleWidget(widget, control.Font(), control.Parent()->PixelsPerInch(), cssNode,
                              "min-width: 0; min-height: 0; padding-top: 0; padding-bottom: 0;");
   gtk_widget_set_size_request(widget, control.Width(), control.Height());
   gtk_fixed_put(GTK_FIXED(NativeAccess::Of(*control.Parent()).fixed), widget, control.Left(),

@@ -48,9 +48,10 @@ struct NativeAccess {
 // Puts a newly made control widget at its place in its parent form, at its size, in its font.
 void PlaceInParent(TControl& control, GtkWidget* widget, const char* cssNode);
 
-// A style for one widget: its font, and theme minimums relaxed so it gets the size it is given.
-GObjectRef<GtkCssProvider> StyleWidget(GtkWidget* widget, const TFont& font, const char* cssNode,
-                                       const std::string& extra);
+// A style for one widget: its font, whose height is given at `pixelsPerInch`, and theme minimums
+// relaxed so it gets the size it is given.
+GObjectRef<GtkCssProvider> StyleWidget(GtkWidget* widget, const TFont& font, int pixelsPerInch,
+                                       const char* cssNode, const std::string& extra);
 
 std::u16string FromUtf8(const char* text);
 std::string ToUtf8(const std::u16string& text);
