@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -75,17 +76,30 @@ class FontResolutionTest : public testing::TestWithParam<Setting> {};
 
 TEST_P(FontResolutionTest, TheFormIsScaledToItWithNoControlOverAnotherAndNoTextClipped) {
   const Setting& setting = GetParam();
-  const testing_support::OwnDisplay display;
   const testing_support::TempFolder folder;
+  std::optional<testing_support::OwnDisplay> display{std::in_place};
   std::unique_ptr<ChildProcess> settings;
   if (setting.xftDpi != 0) {
     const std::string file =
         folder.Write("xsettingsd.conf", "Xft/DPI " + std::to_string(setting.xftDpi * 1024) + "\n");
-    settings = std::make_unique<ChildProcess>("/usr/bin/xsettingsd",
-                                              std::vector<std::string>{"xsettingsd", "-c", file});
-    const bool owned =
-        testing_support::Await([] { return testing_support::SelectionOwned("_XSETTINGS_S0"); },
-                               [](bool there) { return there; });
+    // On a busy machine a display that has just come up now and then takes no client: xsettingsd
+    // then ends at once, saying it cannot connect. The test takes another display then.
+    bool owned = false;
+    for (int attempt = 0; attempt < 3 && !owned; ++attempt) {
+      if (attempt > 0) {
+        settings.reset();
+        display.reset();
+        display.emplace();
+      }
+      settings = std::make_unique<ChildProcess>("/usr/bin/xsettingsd",
+                                                std::vector<std::string>{"xsettingsd", "-c", file});
+      testing_support::Await(
+          [&] {
+            return testing_support::SelectionOwned("_XSETTINGS_S0") || !settings->IsRunning();
+          },
+          [](bool settled) { return settled; });
+      owned = testing_support::SelectionOwned("_XSETTINGS_S0");
+    }
     ASSERT_TRUE(owned) << "xsettingsd " << (settings->IsRunning() ? "runs" : "has ended")
                        << " but serves no settings";
   }
