@@ -37,7 +37,6 @@ namespace {
 constexpr std::size_t kMaxNameUnits = 260;
 constexpr std::size_t kMaxPidDigits = 10;
 constexpr char16_t kRestUnknown = u'\xDC00';  // a lone surrogate that no decoded byte gives
-constexpr ProcessId kDefaultHighestId = 32768;
 
 std::optional<ProcessId> ParseNumber(std::string_view text) {
   ProcessId number = 0;
@@ -176,11 +175,7 @@ struct ProcessSnapshot::Native {
 
   bool StartedBeforeSnapshot(std::uint64_t startTime) {
     if (startTime == takenAt.tick && !highestId) {
-      std::array<char, 32> buffer;
-      const auto text =
-          linux_proc::ReadSmallFile(proc.get(), ProcPath{"sys/kernel/pid_max"}, buffer, patience);
-      const auto number = text ? ParseNumber(text->substr(0, text->find('\n'))) : std::nullopt;
-      highestId = number ? *number : kDefaultHighestId;
+      highestId = linux_proc::HighestId(proc.get(), patience);
     }
     // The last id handed out is this namespace's: of use only where the walk's ids are too.
     return linux_proc::StartedBefore(takenAt, startTime, id, highestId.value_or(0)) &&

@@ -20,14 +20,16 @@ std::uint64_t ClockTicksSinceBoot() {
   return nanoseconds / nanosecondsPerTick;
 }
 
-std::optional<ProcessId> LastIdHandedOut(int procFd, Patience& patience) {
+// The number that a file of /proc/sys/kernel holds.
+std::optional<ProcessId> KernelNumber(int procFd, const char* file, Patience& patience) {
   std::array<char, 32> buffer;
-  const auto text = ReadSmallFile(procFd, ProcPath{"sys/kernel/ns_last_pid"}, buffer, patience);
-  ProcessId id = 0;
-  if (!text || std::from_chars(text->data(), text->data() + text->size(), id).ec != std::errc{}) {
+  const auto text = ReadSmallFile(procFd, ProcPath{file}, buffer, patience);
+  ProcessId number = 0;
+  if (!text ||
+      std::from_chars(text->data(), text->data() + text->size(), number).ec != std::errc{}) {
     return std::nullopt;
   }
-  return id;
+  return number;
 }
 
 }  // namespace
@@ -37,13 +39,18 @@ SnapshotMoment TakeSnapshotMoment(int procFd, Patience& patience) {
   SnapshotMoment moment;
   for (int tries = 0; tries < 3; ++tries) {
     moment.tick = ClockTicksSinceBoot();
-    moment.lastId = LastIdHandedOut(procFd, patience);
+    moment.lastId = KernelNumber(procFd, "sys/kernel/ns_last_pid", patience);
     if (ClockTicksSinceBoot() == moment.tick) {
       return moment;
     }
   }
   moment.lastId.reset();
   return moment;
+}
+
+ProcessId HighestId(int procFd, Patience& patience) {
+  constexpr ProcessId kDefault = 32768;
+  return KernelNumber(procFd, "sys/kernel/pid_max", patience).value_or(kDefault);
 }
 
 bool StartedBefore(const SnapshotMoment& moment, std::uint64_t startTick, ProcessId id,

@@ -21,6 +21,9 @@ struct SnapshotMoment {
 // Now, for the processes of this process's own PID namespace. `procFd` is an open /proc.
 SnapshotMoment TakeSnapshotMoment(int procFd, Patience& patience);
 
+// The highest process id (pid_max), which the ids wrap around after.
+ProcessId HighestId(int procFd, Patience& patience);
+
 // Whether a process that started at `startTick`, with `id`, started before `moment`. In the
 // moment's own tick, an id no later than the last one handed out is earlier, unless the ids
 // have wrapped around since: then it is later. A wrap-around the other way, an earlier
