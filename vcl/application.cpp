@@ -3,17 +3,18 @@
 #include <stdexcept>
 
 namespace vcl {
-namespace {
 
-TApplication theApplication;
+TApplication* Application = nullptr;
 
-}  // namespace
+TApplication::TApplication() : TComponent(nullptr) {
+  if (Application != nullptr) throw std::logic_error("an application lives already");
+  Application = this;
+}
 
-TApplication* const Application = &theApplication;
-
-TApplication::TApplication() : TComponent(nullptr) {}
-
-TApplication::~TApplication() = default;
+TApplication::~TApplication() {
+  TearDown();
+  Application = nullptr;
+}
 
 void TApplication::SetTitle(std::u16string title) {
   title_ = std::move(title);

@@ -1,5 +1,5 @@
 // The application object: it names the program to the desktop, creates its forms and runs the
-// message loop until the main form is closed.
+// message loop until the main form is closed. Start-up owns it (see start_up.h).
 #pragma once
 
 #include <exception>
@@ -19,7 +19,9 @@ class TApplication : public TComponent {
   friend struct NativeAccess;  // the backend's way in
   struct Native;               // each backend defines it
 
+  // One at a time: it is the Application while it lives.
   TApplication();
+  // Destroys the forms, then the application's own window.
   ~TApplication() override;
   std::string_view ClassName() const override { return "TApplication"; }
 
@@ -44,7 +46,7 @@ class TApplication : public TComponent {
 
   // Shows the main form and handles messages until it is closed, then destroys the forms and
   // the application's own window while the toolkit is still there. False if the message loop
-  // failed.
+  // broke down instead, where the toolkit's loop can.
   bool Run();
 
   // Tells the user of an error that stops the program.
@@ -68,7 +70,7 @@ class TApplication : public TComponent {
   std::vector<std::function<void()>> forgetForms_;  // empties each reference CreateForm filled
 };
 
-// The program's one application object.
-extern TApplication* const Application;
+// The application that lives now; null before start-up makes one and after it ends.
+extern TApplication* Application;
 
 }  // namespace vcl

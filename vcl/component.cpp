@@ -15,9 +15,12 @@ TComponent* TComponent::FindComponent(std::string_view name) const {
 
 void TComponent::DestroyComponents() noexcept {
   while (!components_.empty()) {
+    components_.back()->BeforeDestruction();
     components_.pop_back();
   }
 }
+
+void TComponent::BeforeDestruction() noexcept { DestroyComponents(); }
 
 void TComponent::ReadProperty(const FormProperty& property, FormReader&) {
   throw EReadError(property.line,

@@ -44,11 +44,17 @@ class TComponent : public TObject {
     return created;
   }
   TComponent* FindComponent(std::string_view name) const;
-  // Destroys every component this one owns, the last created first.
+  // Destroys every component this one owns, the last created first, each while it is whole.
   void DestroyComponents() noexcept;
 
   // Applies one property of a form description; throws EReadError for one it does not know.
   virtual void ReadProperty(const FormProperty& property, FormReader& reader);
+
+ protected:
+  // Runs before the destructor while the object is whole, when its owner destroys it: what the
+  // toolkit may call back into during its teardown must not be half destroyed. Destroys the
+  // components it owns.
+  virtual void BeforeDestruction() noexcept;
 
  private:
   std::string name_;

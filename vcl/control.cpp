@@ -19,6 +19,11 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {}
 
 TControl::~TControl() = default;
 
+void TControl::BeforeDestruction() noexcept {
+  native_.reset();
+  TComponent::BeforeDestruction();
+}
+
 const TFont& TControl::Font() const {
   return parentFont_ && parent_ != nullptr ? parent_->Font() : font_;
 }

@@ -52,6 +52,10 @@ class TControl : public TComponent {
   void SetAccessibleName(const std::u16string& name, const std::u16string& description);
 
  protected:
+  // Destroys the native window first, so that the toolkit's messages on the way find the
+  // control, its form and its owned controls all whole.
+  void BeforeDestruction() noexcept override;
+
   NativePart<Native> native_;
 
  private:

@@ -32,9 +32,10 @@ void PrintText(const char* name, PangoLayout* layout) {
 }  // namespace
 
 int main() {
-  vcl::Application->Initialize();
-  vcl::Application->SetTitle(u"Q.Ruvex");
-  vcl::Application->CreateForm(Form1);
+  vcl::TApplication application;
+  application.Initialize();
+  application.SetTitle(u"Q.Ruvex");
+  application.CreateForm(Form1);
   GtkWidget* const window = NativeAccess::Widget(*Form1);
   GtkWidget* const entry = NativeAccess::Widget(*Form1->Edit1);
   GtkWidget* const button = NativeAccess::Widget(*Form1->Button1);

@@ -1,19 +1,21 @@
 // The application on GTK, in this process: an event handler that throws is shown and goes no
-// further than the signal handler, and Run destroys the forms before it returns.
+// further than the signal handler, Run destroys the forms before it returns, and start-up
+// tears down a main form whose creation fails.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "application.h"
 #include "form1.h"
 #include "native.h"
+#include "start_up.h"
 #include "throwing_form.h"
 
 namespace {
 
 namespace support = ruvex::testing_support;
-using vcl::Application;
 using vcl::NativeAccess;
 
 // Closes the error dialogs that come up, as a user would, and keeps what each said.
@@ -45,7 +47,8 @@ class ErrorDialogCloser {
 };
 
 TEST(GtkApplicationTest, AnExceptionFromAClickHandlerIsShownAndTheProgramGoesOn) {
-  Application->Initialize();
+  vcl::TApplication application;
+  application.Initialize();
   auto& form = support::MakeThrowingForm();
   const ErrorDialogCloser closer;
   GtkWidget* const button = NativeAccess::Widget(*form.Button1);
@@ -57,7 +60,9 @@ TEST(GtkApplicationTest, AnExceptionFromAClickHandlerIsShownAndTheProgramGoesOn)
 }
 
 TEST(GtkApplicationTest, RunDestroysTheFormsAndTheirWindowsBeforeItReturns) {
-  Application->CreateForm(Form1);
+  vcl::TApplication application;
+  application.Initialize();
+  application.CreateForm(Form1);
   GtkWidget* const window = NativeAccess::Widget(*Form1);
   gpointer alive = window;
   g_object_add_weak_pointer(G_OBJECT(window), &alive);
@@ -67,10 +72,43 @@ TEST(GtkApplicationTest, RunDestroysTheFormsAndTheirWindowsBeforeItReturns) {
         return G_SOURCE_REMOVE;
       },
       window);
-  EXPECT_TRUE(Application->Run());
+  EXPECT_TRUE(application.Run());
   EXPECT_EQ(alive, nullptr) << "the form's window outlived Run";
   EXPECT_EQ(Form1, nullptr);
-  EXPECT_EQ(Application->MainForm(), nullptr);
+  EXPECT_EQ(application.MainForm(), nullptr);
+}
+
+constexpr char kCreateError[] = "the form could not be made";
+
+// The main window, whose creation fails once its windows are made. As its own members go, it
+// tells whether its window and its controls' widgets went before them.
+class TFailingForm1 : public TForm1 {
+ public:
+  using TForm1::TForm1;
+  void DoCreate() override {
+    TForm1::DoCreate();
+    edit = NativeAccess::Widget(*Edit1);
+    g_object_add_weak_pointer(G_OBJECT(edit), &edit);
+    throw std::runtime_error(kCreateError);
+  }
+  static inline bool windowWentFirst = false;
+  static inline gpointer edit = nullptr;
+
+ private:
+  struct Watch {
+    TFailingForm1& form;
+    ~Watch() { windowWentFirst = NativeAccess::Widget(form) == nullptr && edit == nullptr; }
+  } watch_{*this};
+};
+
+TEST(GtkApplicationTest, StartUpShowsAFailedMainFormAndDestroysItsWindowsBeforeItsMembers) {
+  const ErrorDialogCloser closer;
+  TFailingForm1* form = nullptr;
+  EXPECT_EQ(vcl::RunApplication(u"Q.Ruvex", form), 1);
+  EXPECT_EQ(closer.seen(), std::vector<std::string>{kCreateError});
+  EXPECT_TRUE(TFailingForm1::windowWentFirst);
+  EXPECT_EQ(form, nullptr);
+  EXPECT_EQ(vcl::Application, nullptr);
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 
 namespace {
 
-using vcl::Application;
 using vcl::NativeAccess;
 
 // Lets GTK map the window and lay it out.
@@ -33,9 +32,10 @@ struct Placement {
 };
 
 TEST(GtkForm1Test, EveryControlGetsItsDesignedPlaceAndSizeAndTheNameBoxTheFocus) {
-  Application->Initialize();
-  Application->SetTitle(u"Q.Ruvex");
-  Application->CreateForm(Form1);
+  vcl::TApplication application;
+  application.Initialize();
+  application.SetTitle(u"Q.Ruvex");
+  application.CreateForm(Form1);
   Form1->Show();
   SettleUntilAllocated(NativeAccess::Widget(*Form1->Edit1), 121);
 

@@ -26,7 +26,6 @@ namespace {
 
 using ruvex::testing_support::ChildProcess;
 using ruvex::testing_support::TempFolder;
-using vcl::Application;
 using vcl::NativeAccess;
 
 // A headless weston whose socket lies in a runtime folder of the test's own.
@@ -94,14 +93,15 @@ TEST(WaylandTest, WithNoXDisplayTheWindowShowsAPressEndsAMatchAndClosingEndsTheL
   const OwnCompositor compositor;
   ASSERT_TRUE(compositor.Ready(runtime)) << "weston did not start";
 
-  Application->Initialize();
+  vcl::TApplication application;
+  application.Initialize();
   ASSERT_TRUE(GDK_IS_WAYLAND_DISPLAY(gdk_display_get_default()));
-  Application->SetTitle(u"Q.Ruvex");
-  Application->CreateForm(Form1);
+  application.SetTitle(u"Q.Ruvex");
+  application.CreateForm(Form1);
   Press press{name, &target};
   g_timeout_add(20, PressKillAndClose, &press);
 
-  EXPECT_TRUE(Application->Run());  // and so the program ends with exit code 0
+  EXPECT_TRUE(application.Run());  // and so the program ends with exit code 0
   EXPECT_TRUE(press.ended);
 }
 

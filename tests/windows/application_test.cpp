@@ -1,23 +1,25 @@
 // The application on Win32, in this process under Wine: an event handler that throws is shown
 // and goes no further than the window procedure, only our own windows are taken for controls,
-// and Run destroys the forms and the application's window before it returns.
+// Run destroys the forms and the application's window before it returns, and start-up tears
+// down a main form whose creation fails.
 #include "application.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "form1.h"
 #include "native.h"
+#include "start_up.h"
 #include "throwing_form.h"
 
 namespace {
 
 using ruvex::testing_support::kHandlerError;
 using ruvex::testing_support::MakeThrowingForm;
-using vcl::Application;
 using vcl::NativeAccess;
 
 constexpr int kMessageBoxText = 0xFFFF;  // the id of a message box's text
@@ -62,7 +64,8 @@ std::wstring Wide(const char* ascii) {
 }
 
 TEST(WindowsApplicationTest, AnExceptionFromAClickHandlerIsShownAndTheProgramGoesOn) {
-  Application->Initialize();
+  vcl::TApplication application;
+  application.Initialize();
   auto& form = MakeThrowingForm();
   const ErrorBoxCloser closer;
   const HWND button = NativeAccess::Window(*form.Button1);
@@ -73,6 +76,8 @@ TEST(WindowsApplicationTest, AnExceptionFromAClickHandlerIsShownAndTheProgramGoe
 }
 
 TEST(WindowsApplicationTest, OnlyOurOwnWindowsAreTakenForControls) {
+  vcl::TApplication application;
+  application.Initialize();
   auto& form = MakeThrowingForm();
   EXPECT_EQ(vcl::ControlOf(NativeAccess::Window(*form.Button1)), form.Button1);
   EXPECT_EQ(vcl::FormOf(NativeAccess::Window(form)), &form);
@@ -87,15 +92,53 @@ TEST(WindowsApplicationTest, OnlyOurOwnWindowsAreTakenForControls) {
 }
 
 TEST(WindowsApplicationTest, RunDestroysTheFormsAndTheirWindowsBeforeItReturns) {
-  Application->CreateForm(Form1);
+  vcl::TApplication application;
+  application.Initialize();
+  application.CreateForm(Form1);
   const HWND window = NativeAccess::Window(*Form1);
-  const HWND applicationWindow = NativeAccess::Window(*Application);
+  const HWND applicationWindow = NativeAccess::Window(application);
   PostMessageW(window, WM_CLOSE, 0, 0);  // as the close box does
-  EXPECT_TRUE(Application->Run());
+  EXPECT_TRUE(application.Run());
   EXPECT_FALSE(IsWindow(window));
   EXPECT_FALSE(IsWindow(applicationWindow));
   EXPECT_EQ(Form1, nullptr);
-  EXPECT_EQ(Application->MainForm(), nullptr);
+  EXPECT_EQ(application.MainForm(), nullptr);
+}
+
+constexpr char kCreateError[] = "the form could not be made";
+
+// The main window, whose creation fails once its windows are made. As its own members go, it
+// tells whether its window and its controls' went before them, and the application's window
+// not.
+class TFailingForm1 : public TForm1 {
+ public:
+  using TForm1::TForm1;
+  void DoCreate() override {
+    TForm1::DoCreate();
+    edit = NativeAccess::Window(*Edit1);
+    throw std::runtime_error(kCreateError);
+  }
+  static inline bool windowsWentInOrder = false;
+  static inline HWND edit = nullptr;
+
+ private:
+  struct Watch {
+    TFailingForm1& form;
+    ~Watch() {
+      windowsWentInOrder = NativeAccess::Window(form) == nullptr && !IsWindow(edit) &&
+                           IsWindow(NativeAccess::Window(*vcl::Application));
+    }
+  } watch_{*this};
+};
+
+TEST(WindowsApplicationTest, StartUpShowsAFailedMainFormAndDestroysItsWindowsBeforeItsMembers) {
+  const ErrorBoxCloser closer;
+  TFailingForm1* form = nullptr;
+  EXPECT_EQ(vcl::RunApplication(u"Q.Ruvex", form), 1);
+  EXPECT_EQ(closer.seen(), std::vector<std::wstring>{Wide(kCreateError)});
+  EXPECT_TRUE(TFailingForm1::windowsWentInOrder);
+  EXPECT_EQ(form, nullptr);
+  EXPECT_EQ(vcl::Application, nullptr);
 }
 
 }  // namespace

@@ -14,15 +14,15 @@
 
 namespace {
 
-using vcl::Application;
 using vcl::NativeAccess;
 
 TEST(Form1WindowTest, ComesFromItsDescriptionWithTahoma8AndVisualStylesForEveryControl) {
-  Application->Initialize();
-  Application->SetTitle(u"Q.Ruvex");
-  Application->CreateForm(Form1);
+  vcl::TApplication application;
+  application.Initialize();
+  application.SetTitle(u"Q.Ruvex");
+  application.CreateForm(Form1);
   ASSERT_NE(Form1, nullptr);
-  EXPECT_EQ(Application->MainForm(), Form1);
+  EXPECT_EQ(application.MainForm(), Form1);
   ASSERT_NE(Form1->Edit1, nullptr);
   ASSERT_NE(Form1->Button1, nullptr);
   ASSERT_NE(Form1->XPManifest1, nullptr);
