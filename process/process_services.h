@@ -1,8 +1,7 @@
-// The operating-system services that ending processes by name relies on, in the kill command's
-// own terms: a snapshot of all processes walked entry by entry, opening an entry's process for
-// ending, ending it at once, and the platform's lower-case mapping. Each backend keeps its own
-// state in the Native structs. The build links exactly one: the Win32 one, the Linux one, or a
-// test fake.
+// What the kill command needs of the system, in its own terms: a snapshot of the processes walked
+// entry by entry, an entry's process opened for ending and ended at once, and the platform's
+// lower-case mapping. Each backend keeps its state in the Native structs; the build links one
+// backend, or the tests' fake.
 #pragma once
 
 #include <cstdint>
@@ -47,9 +46,9 @@ class ProcessSnapshot {
   struct NativeDeleter {
     void operator()(Native* native) const noexcept;
   };
-  // Takes it, for a walk that looks for `lowerTarget`, already lower-cased. A name that cannot
-  // equal it may be given cut short, ended by a unit that no typed name holds, where reading
-  // the whole of it would cost work for nothing.
+  // Takes it for a walk that looks for `lowerTarget`, already lower-cased. An entry whose name
+  // cannot match it may come with the name cut short, ending in a unit that no typed name holds:
+  // reading the rest would be work for nothing.
   explicit ProcessSnapshot(std::u16string_view lowerTarget);
 
   // The first (next) entry; nothing after the last one, or when no snapshot could be taken.

@@ -25,13 +25,15 @@ class TApplication : public TComponent {
   ~TApplication() override;
   std::string_view ClassName() const override { return "TApplication"; }
 
+  // Readies the toolkit and the application's own window; throws when it cannot, as without a
+  // display.
   void Initialize();
 
   // Sets the name under which the desktop lists the running program.
   void SetTitle(std::u16string title);
 
-  // Creates a form from its description and stores it in `reference`, until Run ends. The
-  // first form created becomes the main form.
+  // Creates a form from its description and stores it in `reference`, which is emptied when the
+  // forms are destroyed. The first form created becomes the main form.
   template <typename Form>
   void CreateForm(Form*& reference) {
     Form& form = Create<Form>();
@@ -49,10 +51,10 @@ class TApplication : public TComponent {
   // broke down instead, where the toolkit's loop can.
   bool Run();
 
-  // Tells the user of an error that stops the program.
+  // Tells the user of an error.
   void ShowException(const std::exception& error);
   // Tells the user of the exception being handled, as ShowException does, and lets nothing
-  // escape: for the places where the toolkit calls in (see toolkit_call.h).
+  // escape: for where the toolkit calls in (toolkit_call.h), and for start-up.
   void HandleException() noexcept;
 
  private:

@@ -1,6 +1,6 @@
-// The simple lower-case mapping of glibc's C.UTF-8 locale, the platform's closest to the one
-// Windows applies, character by character: a surrogate pair as the code point it encodes. No
-// global setlocale: the program's locale stays as it is.
+// glibc's simple lower-case mapping in its C.UTF-8 locale: all of Unicode, one character at a
+// time, the same whatever locale the user runs under. A surrogate pair is mapped as the code
+// point it encodes. The program's own locale is left alone.
 #include <locale.h>
 #include <wctype.h>
 

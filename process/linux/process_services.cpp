@@ -1,9 +1,8 @@
-// The process services over /proc. The walk lists /proc while it goes, through one descriptor,
-// and reads each process's name from its comm file: open, read, close, one process at a time,
-// so that it holds three descriptors at most whatever the limit. Opening a match pins it
-// through a descriptor of its /proc folder and checks, in its stat, that it is still the program
-// the walk saw and started before the snapshot; the signal goes through that descriptor, so a
-// process id that was reused since is never signalled.
+// The process services over /proc. The walk lists /proc as it goes, through one descriptor, and
+// reads each name from the process's comm: open, read, close, one process at a time, so that it
+// holds three descriptors at most, whatever the limit. Opening a match pins its /proc folder and
+// checks in its stat that it is still the program the walk saw, started before the snapshot. The
+// signal goes through the pinned folder, so an id handed out again since is never signalled.
 #include "process_services.h"
 
 #include <dirent.h>
@@ -32,11 +31,12 @@ using linux_proc::UniqueFd;
 
 namespace {
 
-// Names longer than this are cut, so that a name someone wrote into their comm or argv[0]
-// cannot take the walk's memory.
+// Names are cut to this, so that whatever a process writes into its argv[0] costs the walk little.
 constexpr std::size_t kMaxNameUnits = 260;
 constexpr std::size_t kMaxPidDigits = 10;
-constexpr char16_t kRestUnknown = u'\xDC00';  // a lone surrogate that no decoded byte gives
+// Ends a name whose rest is unknown: a lone surrogate that neither a typed name nor a decoded
+// byte holds.
+constexpr char16_t kRestUnknown = u'\xDC00';
 
 std::optional<ProcessId> ParseNumber(std::string_view text) {
   ProcessId number = 0;
@@ -143,12 +143,11 @@ struct ProcessSnapshot::Native {
     return std::nullopt;
   }
 
-  // The name of the process the walk is at, whose kernel's name is `kernel`. Fifteen bytes may
-  // have been cut from a longer name; completing it reads files of the process, and reading its
-  // arguments waits for its memory's lock, which a process stuck in a page fault (a hung FUSE
-  // mount) holds. So it is completed only when those bytes could begin the target; else, or
-  // when it cannot be completed, the rest of it is unknown and it ends in kRestUnknown, which no
-  // name holds.
+  // The name of the process the walk is at, from its kernel name. A kernel name of 15 bytes may
+  // be cut from a longer name. Completing it reads the process's arguments, which waits on its
+  // memory lock, held as long as the process is stuck in a page fault (on a hung FUSE mount,
+  // say). So only a name that could begin the target is completed; any other, or one that
+  // cannot be completed, ends in kRestUnknown.
   std::u16string NameOf(const std::string& kernel) {
     std::u16string decoded = linux_proc::Utf8ToUtf16(kernel, kMaxNameUnits);
     if (kernel.size() != linux_proc::kKernelNameBytes) {

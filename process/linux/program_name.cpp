@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "proc_file.h"
+#include "unique_fd.h"
 
 namespace ruvex::linux_proc {
 namespace {
@@ -52,13 +53,13 @@ std::optional<std::string> ReadExeLink(int procFd, std::string_view pid, Patienc
 // "PID/task/TID" of a thread of the process other than its main one, or nothing.
 std::optional<std::string> OtherThreadFolder(int procFd, std::string_view pid) {
   const std::string tasks = std::string{pid} + "/task";
-  const int fd = ::openat(procFd, tasks.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  const std::unique_ptr<DIR, int (*)(DIR*)> listing{fd >= 0 ? ::fdopendir(fd) : nullptr,
+  UniqueFd folder{::openat(procFd, tasks.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  const std::unique_ptr<DIR, int (*)(DIR*)> listing{folder ? ::fdopendir(folder.get()) : nullptr,
                                                     &::closedir};
   if (!listing) {
-    if (fd >= 0) ::close(fd);
     return std::nullopt;
   }
+  folder.release();  // closed with the listing
   while (const dirent* thread = ::readdir(listing.get())) {
     const std::string_view id{thread->d_name};
     if (id != "." && id != ".." && id != pid) {

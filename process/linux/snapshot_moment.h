@@ -24,12 +24,12 @@ SnapshotMoment TakeSnapshotMoment(int procFd, Patience& patience);
 // The highest process id (pid_max), which the ids wrap around after.
 ProcessId HighestId(int procFd, Patience& patience);
 
-// Whether a process that started at `startTick`, with `id`, started before `moment`. In the
-// moment's own tick, an id no later than the last one handed out is earlier, unless the ids
-// have wrapped around since: then it is later. A wrap-around the other way, an earlier
-// process whose id came just before the wrap, counts as later too: it is left for the next
-// press rather than ending one that started after this one. Without the last id, every
-// process of that tick counts as later. `highestId` is pid_max.
+// Whether a process that started at `startTick` with `id` started before `moment`. In the
+// moment's own tick, it did if its id is at most the last one handed out and less than half of
+// `highestId` (pid_max) below it; a larger gap is taken for a wrap-around since, which makes it
+// later. An earlier process whose id came just before a wrap-around counts as later too: it is
+// left for the next press, rather than risk ending one that started after this one. Without
+// the last id, every process of that tick counts as later.
 bool StartedBefore(const SnapshotMoment& moment, std::uint64_t startTick, ProcessId id,
                    ProcessId highestId);
 

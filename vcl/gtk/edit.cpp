@@ -14,8 +14,8 @@ void TEdit::CreateHandle() {
   gtk_entry_set_width_chars(GTK_ENTRY(entry), 0);  // its width is the one it is given
   gtk_entry_set_max_length(GTK_ENTRY(entry), 0);   // 0: as long as GTK allows
   gtk_entry_set_activates_default(GTK_ENTRY(entry), FALSE);
-  // A pasted line break ends the paste, as in the single-line edit box of Windows: a name
-  // copied from a terminal comes with one.
+  // The box holds one line: a paste ends at its first line break, which a name copied from a
+  // terminal comes with.
   g_object_set(entry, "truncate-multiline", TRUE, nullptr);
   gtk_entry_set_text(GTK_ENTRY(entry), ToUtf8(text_).c_str());
   PlaceInParent(*this, entry, "entry");

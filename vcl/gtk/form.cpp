@@ -40,14 +40,11 @@ gboolean OnKeyPress(GtkWidget* window, GdkEventKey* event, gpointer form) {
   return TRUE;
 }
 
-// A tool window's frame offers a close box only: no minimise and no maximise. It stays a normal
-// window, the kind that managers put on top with the focus, list in the task bar and in Alt+Tab,
-// as Windows does with a program's tool window; the utility type, meant for a palette of another
-// window, gets none of that from metacity, mutter, xfwm4 or kwin. The functions come from the
-// Motif hints, which GDK writes once the window exists, and which metacity, mutter and xfwm4
-// honour. Openbox takes minimise and maximise away for the Motif hints only from toolbars and
-// menus, which it still frames with a title and a close box, focuses, lists and reaches with
-// Alt+Tab: under Openbox the tool window is a toolbar.
+// A tool window's frame offers a close box only. It stays a normal window, which managers put on
+// top with the focus and list in the task bar and in Alt+Tab; metacity, mutter, xfwm4 and kwin
+// give the utility type none of that. The close box alone comes from the Motif hints, which GDK
+// writes once the window exists. Openbox honours them only for toolbars and menus, and still
+// frames, focuses and lists a toolbar: under Openbox the tool window is one.
 void OnToolWindowRealize(GtkWidget* window, gpointer) {
   GdkWindow* const native = gtk_widget_get_window(window);
   gdk_window_set_functions(
@@ -62,16 +59,15 @@ void OnToolWindowRealize(GtkWidget* window, gpointer) {
                            openbox ? GDK_WINDOW_TYPE_HINT_TOOLBAR : GDK_WINDOW_TYPE_HINT_NORMAL);
 }
 
-// A task bar names a window by its icon name, which X keeps apart from the caption: there the
-// window carries the application's title, as the application's own window does on Windows.
+// A task bar shows a window's icon name, which X keeps apart from its caption: the application's
+// title goes there.
 void OnRealize(GtkWidget* window, gpointer) {
   if (const char* const title = g_get_application_name()) {
     gdk_window_set_icon_name(gtk_widget_get_window(window), title);
   }
 }
 
-// Closing the main form ends the message loop. It asks nothing of the form: its window is also
-// destroyed by ~TControl, when the form is a TForm no longer.
+// Closing the main form ends the message loop.
 void OnMainFormDestroy(GtkWidget*, gpointer) {
   if (gtk_main_level() > 0) gtk_main_quit();
 }

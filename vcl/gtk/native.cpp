@@ -18,7 +18,7 @@ std::string CssColor(TColor color) {
 }
 
 // A font height in pixels at a resolution, in points, rounded half up: -11 at 96 pixels per inch
-// is 8 points, as on Windows.
+// is 8 points.
 int FontPoints(int height, int pixelsPerInch) {
   return (std::abs(height) * 72 + pixelsPerInch / 2) / pixelsPerInch;
 }
