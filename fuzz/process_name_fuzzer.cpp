@@ -1,9 +1,8 @@
-// Any bytes as a process's name and as its /proc/PID/stat line. Decoding never fails; its only
-// lone surrogates are U+DC80 to U+DCFF, one for each byte outside a well-formed sequence, so the
-// bytes can be had back from it exactly: different names stay different. A limit keeps a prefix
-// of the decoding. (The UTF-8 decoder itself has a fuzzer of its own.) A stat line's name is
-// what lies between its first "(" and its last ")", whatever bytes the name holds. Anything else
-// aborts, as does any sanitizer report.
+// Any bytes as a process's name and as its /proc/PID/stat line. Decoding a name never fails,
+// and the bytes can be had back from it exactly, so different names stay different: its only
+// lone surrogates are U+DC80 to U+DCFF, one for each byte outside a well-formed sequence. A
+// limit keeps a prefix of the decoding. A stat line's name is what lies between its first "("
+// and its last ")", whatever bytes it holds. Anything else aborts, as does any sanitizer report.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
