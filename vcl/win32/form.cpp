@@ -71,9 +71,8 @@ LRESULT HandleFormMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_ERASEBKGND: {
       RECT client;
       GetClientRect(window, &client);
-      const HBRUSH brush = CreateSolidBrush(ColorRef(form->Color()));
-      FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
-      DeleteObject(brush);
+      const UniqueGdiObject<HBRUSH> brush{CreateSolidBrush(ColorRef(form->Color()))};
+      FillRect(reinterpret_cast<HDC>(wParam), &client, brush.get());
       return 1;
     }
     case WM_CTLCOLOREDIT: {

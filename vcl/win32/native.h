@@ -3,17 +3,22 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
+#include <type_traits>
 
 #include "application.h"
 #include "control.h"
 
 namespace vcl {
 
-struct FontDeleter {
-  void operator()(HFONT font) const noexcept { DeleteObject(font); }
+// Owns one GDI object: a font, a brush.
+struct GdiObjectDeleter {
+  void operator()(HGDIOBJ object) const noexcept { DeleteObject(object); }
 };
-using UniqueFont = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
+template <typename Handle>
+using UniqueGdiObject = std::unique_ptr<std::remove_pointer_t<Handle>, GdiObjectDeleter>;
+using UniqueFont = UniqueGdiObject<HFONT>;
 
 struct TControl::Native {
   HWND window = nullptr;
