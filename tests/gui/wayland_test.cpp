@@ -8,11 +8,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "application.h"
 #include "child_process.h"
@@ -21,6 +19,7 @@
 #include "sleeper_copies.h"
 #include "temp_folder.h"
 #include "unique_suffix.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -55,11 +54,8 @@ class OwnCompositor {
   }
   bool Ready(const TempFolder& runtime) const {
     const auto socket = runtime.path() / "ruvex-test";
-    for (int tries = 0; tries < 1000 && !std::filesystem::exists(socket); ++tries) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
     ::setenv("WAYLAND_DISPLAY", "ruvex-test", 1);
-    return std::filesystem::exists(socket);
+    return ruvex::testing_support::WaitUntil([&] { return std::filesystem::exists(socket); });
   }
 
  private:

@@ -11,25 +11,16 @@
 #include "resembling_names.h"
 #include "sleeper_copies.h"
 #include "unique_handle.h"
+#include "wait_until.h"
 
 namespace ruvex {
 namespace {
 
+using testing_support::WaitUntil;
 using win32::UniqueHandle;
 
 // Generous: with no window manager, Wine takes seconds to close a window.
 constexpr ULONGLONG kDeadlineMs = 30'000;
-
-// Waits until `condition` holds, for the deadline at most; tells whether it came to hold.
-template <typename Condition>
-bool WaitUntil(Condition condition) {
-  for (const ULONGLONG start = GetTickCount64(); !condition(); Sleep(10)) {
-    if (GetTickCount64() - start > kDeadlineMs) {
-      return false;
-    }
-  }
-  return true;
-}
 
 // One argument of a command line, quoted the way programs split command lines.
 std::wstring Quoted(const std::wstring& argument) {

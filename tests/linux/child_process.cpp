@@ -12,27 +12,16 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
+
+#include "wait_until.h"
 
 extern char** environ;
 
 namespace ruvex::testing_support {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr auto kDeadline = std::chrono::seconds(10);
-constexpr auto kPoll = std::chrono::milliseconds(2);
-
-template <typename Done>
-bool WaitUntil(Done done) {
-  for (const auto start = Clock::now(); Clock::now() - start < kDeadline;) {
-    if (done()) {
-      return true;
-    }
-    std::this_thread::sleep_for(kPoll);
-  }
-  return done();
-}
+// What a start waits for comes within a few milliseconds.
+constexpr Polling kOften{.every = std::chrono::milliseconds(2)};
 
 }  // namespace
 
@@ -72,7 +61,7 @@ ChildProcess::ChildProcess(const std::string& path, std::vector<std::string> arg
     return file.peek() != std::ifstream::traits_type::eof() || !IsRunning();
   };
   if (!WaitForKernelName(pid_, std::filesystem::path(path).filename()) ||
-      !WaitUntil(hasArguments)) {
+      !WaitUntil(hasArguments, kOften)) {
     throw std::runtime_error("the child never ran " + path);
   }
 }
@@ -96,10 +85,12 @@ void ChildProcess::WriteLine(const std::string& line) const {
 }
 
 bool ChildProcess::Reaped() {
-  WaitUntil([this] {
-    reaped_ = reaped_ || ::waitpid(pid_, &status_, WNOHANG) == pid_;
-    return reaped_;
-  });
+  WaitUntil(
+      [this] {
+        reaped_ = reaped_ || ::waitpid(pid_, &status_, WNOHANG) == pid_;
+        return reaped_;
+      },
+      kOften);
   return reaped_;
 }
 
@@ -128,7 +119,7 @@ std::string KernelName(pid_t pid) {
 
 bool WaitForKernelName(pid_t pid, const std::string& fileName) {
   const std::string expected = fileName.substr(0, 15);
-  return WaitUntil([&] { return KernelName(pid) == expected; });
+  return WaitUntil([&] { return KernelName(pid) == expected; }, kOften);
 }
 
 unsigned long long StartTime(pid_t pid) {
@@ -146,13 +137,15 @@ unsigned long long StartTime(pid_t pid) {
 }
 
 bool WaitForState(pid_t pid, char state) {
-  return WaitUntil([&] {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(file, line);
-    const auto close = line.rfind(')');
-    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == state;
-  });
+  return WaitUntil(
+      [&] {
+        std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        std::getline(file, line);
+        const auto close = line.rfind(')');
+        return close != std::string::npos && close + 2 < line.size() && line[close + 2] == state;
+      },
+      kOften);
 }
 
 int OpenDescriptorCount() {

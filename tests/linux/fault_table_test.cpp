@@ -18,6 +18,7 @@
 #include "sleeper_copies.h"
 #include "temp_folder.h"
 #include "unique_suffix.h"
+#include "wait_until.h"
 
 namespace ruvex {
 namespace {
@@ -26,6 +27,7 @@ using testing_support::ChildProcess;
 using testing_support::OwnFolder;
 using testing_support::TempFolder;
 using testing_support::UniqueSuffix;
+using testing_support::WaitUntil;
 
 struct FaultRow {
   const char* what;
@@ -77,14 +79,6 @@ bool HasEnded(const std::string& pid, const std::string& stat) {
   const auto state = now.rfind(')') + 2;
   return now.size() <= state || now[state] == 'Z' ||
          now.substr(state + 1) != stat.substr(state + 1);
-}
-
-template <typename Done>
-bool WaitUntil(Done done) {
-  for (int wait = 0; wait < 1000 && !done(); ++wait) {
-    ::usleep(10'000);
-  }
-  return done();
 }
 
 class FaultTableTest : public testing::TestWithParam<FaultRow> {};

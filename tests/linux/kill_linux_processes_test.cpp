@@ -18,6 +18,7 @@
 #include "temp_folder.h"
 #include "unique_suffix.h"
 #include "utf8_to_utf16.h"
+#include "wait_until.h"
 
 namespace ruvex {
 namespace {
@@ -26,6 +27,7 @@ using testing_support::ChildProcess;
 using testing_support::SleeperCopies;
 using testing_support::TempFolder;
 using testing_support::UniqueSuffix;
+using testing_support::WaitUntil;
 
 void Kill(const std::string& utf8Name) {
   KillProcessesByName(linux_proc::Utf8ToUtf16(utf8Name, SIZE_MAX));
@@ -350,17 +352,13 @@ TEST(KillLinuxProcessesTest, InAPidNamespaceWithTheOuterProcTheProgramStillEndsI
                        {"unshare", "--user", "--map-root-user", "--pid", "--fork", "--kill-child",
                         script, tool, name},
                        true);
-  for (int wait = 0; wait < 1000 && CountNamed(name) < 3; ++wait) {
-    ::usleep(10'000);
-  }
+  WaitUntil([&] { return CountNamed(name) >= 3; });
   ASSERT_EQ(CountNamed(name), 3);
   ::usleep(30'000);  // a few clock ticks: where /proc is not its own, a start in the tick waits
 
   unshare.WriteLine("go");
 
-  for (int wait = 0; wait < 1000 && CountNamed(name) > 0; ++wait) {
-    ::usleep(10'000);
-  }
+  WaitUntil([&] { return CountNamed(name) == 0; });
   EXPECT_EQ(CountNamed(name), 0);
   EXPECT_TRUE(unshare.ExitedWith(0));
 }

@@ -8,6 +8,7 @@
 
 #include "own_folder.h"
 #include "unique_suffix.h"
+#include "wait_until.h"
 
 namespace ruvex {
 namespace {
@@ -53,12 +54,8 @@ Sleeper::Sleeper(const std::wstring& path) {
   id_ = info.dwProcessId;
   // A new process is listed under its file name once Wine has loaded it.
   const std::wstring name = path.substr(path.rfind(L'\\') + 1);
-  for (DWORD waited = 0; !IsListedAs(id_, name); waited += 10) {
-    if (waited > kDeadlineMs) {
-      ADD_FAILURE() << "the sleeper never showed up";
-      return;
-    }
-    Sleep(10);
+  if (!testing_support::WaitUntil([&] { return IsListedAs(id_, name); })) {
+    ADD_FAILURE() << "the sleeper never showed up";
   }
 }
 
