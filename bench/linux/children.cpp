@@ -164,17 +164,6 @@ void StartSleepers(Children& children, const std::string& program, long count) {
   AwaitReadyBytes(ready.read_end(), 1);
 }
 
-std::vector<pid_t> StartEachSleeper(Children& children, const std::string& program, long count) {
-  Pipe ready;
-  std::vector<pid_t> pids;
-  for (long i = 0; i < count; ++i) {
-    pids.push_back(children.Start({program}, ready.write_end()));
-  }
-  ready.CloseWriteEnd();
-  AwaitReadyBytes(ready.read_end(), count);
-  return pids;
-}
-
 TalkingChild::TalkingChild(Children& children, const std::vector<std::string>& argv,
                            std::optional<std::size_t> cpu)
     : children_(children) {

@@ -53,10 +53,6 @@ class Children {
 // Starts `program` as `count` processes (see sleeper.cpp) and waits until they are all there.
 void StartSleepers(Children& children, const std::string& program, long count);
 
-// Starts `count` separate sleepers of `program`, children of this process, and waits until they
-// are all there. Their ids come in the order they were started.
-std::vector<pid_t> StartEachSleeper(Children& children, const std::string& program, long count);
-
 // A child that the benchmark talks with, through pipes to its standard input and output: the
 // way to start a run at a moment of the benchmark's choosing, and to hear what it measured.
 class TalkingChild {
