@@ -159,7 +159,7 @@ void Children::EndAll() {
 
 void StartSleepers(Children& children, const std::string& program, long count) {
   Pipe ready;
-  children.Start({program, std::to_string(count)}, ready.write_end());
+  children.Start({program, "--processes=" + std::to_string(count)}, ready.write_end());
   ready.CloseWriteEnd();
   AwaitReadyBytes(ready.read_end(), 1);
 }

@@ -50,7 +50,8 @@ class Children {
   sigset_t startMask_;
 };
 
-// Starts `program` as `count` processes (see sleeper.cpp) and waits until they are all there.
+// Starts `program`, a copy of the sleeper, as `count` processes, and waits until they are all
+// there.
 void StartSleepers(Children& children, const std::string& program, long count);
 
 // A child that the benchmark talks with, through pipes to its standard input and output: the

@@ -32,6 +32,7 @@ namespace ruvex::bench {
 namespace {
 
 using testing_support::OwnFolder;
+using testing_support::SleeperProgram;
 using testing_support::TempFolder;
 using testing_support::UniqueSuffix;
 
@@ -75,7 +76,7 @@ std::vector<Tool> ByName(const std::string& name) {
 void Walk(const std::vector<long>& counts, int reps) {
   Children children;
   const TempFolder folder;
-  const std::string sleeper = folder.Copy(Beside("ruvex_bench_sleeper"), "bench-" + UniqueSuffix());
+  const std::string sleeper = folder.Copy(SleeperProgram(), "bench-" + UniqueSuffix());
   std::vector<Tool> tools = ByName("bnone-" + UniqueSuffix());
   tools.push_back({"stat floor", {Beside("ruvex_bench_walk_floor"), "stat"}});
   tools.push_back({"comm floor", {Beside("ruvex_bench_walk_floor"), "comm"}});
@@ -158,9 +159,9 @@ KillRun KillOnce(Children& children, const std::string& sleeper, long matching, 
 void Kill(long total, long matching, int reps) {
   Children children;
   const TempFolder folder;
-  const std::string others = folder.Copy(Beside("ruvex_bench_sleeper"), "bench-" + UniqueSuffix());
+  const std::string others = folder.Copy(SleeperProgram(), "bench-" + UniqueSuffix());
   const std::string name = "bkill-" + UniqueSuffix();
-  const std::string sleeper = folder.Copy(Beside("ruvex_bench_sleeper"), name);
+  const std::string sleeper = folder.Copy(SleeperProgram(), name);
   const std::vector<Tool> tools{
       {"ruvex", {Beside("ruvex_bench_kill"), name, "--when-told"}, true},
       {"pkill", {"pkill", "-x", "-i", name}},
@@ -189,7 +190,7 @@ void Kill(long total, long matching, int reps) {
 void Memory(long more, int reps) {
   Children children;
   const TempFolder folder;
-  const std::string sleeper = folder.Copy(Beside("ruvex_bench_sleeper"), "bench-" + UniqueSuffix());
+  const std::string sleeper = folder.Copy(SleeperProgram(), "bench-" + UniqueSuffix());
   const std::vector<Tool> tools = ByName("bnone-" + UniqueSuffix());
   std::cout << "more,tool,rep,peak_kib\n";
   for (const long extra : {0L, more}) {

@@ -79,7 +79,7 @@ class Process {
 class Sleepers {
  public:
   Sleepers(const TempFolder& folder, const std::wstring& name, long count)
-      : path_(folder.Copy(OwnFolder() / L"ruvex_bench_sleeper.exe", name)) {
+      : path_(folder.Copy(testing_support::SleeperProgram(), name)) {
     Start(count);
   }
   Sleepers(const Sleepers&) = delete;
@@ -94,7 +94,7 @@ class Sleepers {
     const std::wstring semaphore = L"Local\\ruvex-bench-" + Wide(UniqueSuffix());
     const UniqueHandle started{CreateSemaphoreW(nullptr, 0, LONG_MAX, semaphore.c_str())};
     for (long i = 0; i < count; ++i) {
-      running_.push_back(std::make_unique<Process>(L"\"" + path_ + L"\" " + semaphore));
+      running_.push_back(std::make_unique<Process>(L"\"" + path_ + L"\" --release=" + semaphore));
     }
     for (long i = 0; i < count; ++i) {
       if (WaitForSingleObject(started.get(), kDeadlineMs) != WAIT_OBJECT_0) {

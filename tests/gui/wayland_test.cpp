@@ -16,7 +16,7 @@
 #include "child_process.h"
 #include "form1.h"
 #include "native.h"
-#include "sleeper_copies.h"
+#include "own_folder.h"
 #include "temp_folder.h"
 #include "unique_suffix.h"
 #include "wait_until.h"

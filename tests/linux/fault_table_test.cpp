@@ -15,7 +15,6 @@
 
 #include "child_process.h"
 #include "own_folder.h"
-#include "sleeper_copies.h"
 #include "temp_folder.h"
 #include "unique_suffix.h"
 #include "wait_until.h"
@@ -88,7 +87,7 @@ TEST_P(FaultTableTest, EndsExactlyTheMatches) {
   const std::string suffix = UniqueSuffix();
   const std::string name = "fault-" + suffix + "-long-name.bin";  // cut by the kernel
   TempFolder folder;
-  const std::string program = folder.Copy(OwnFolder() / "ruvex_test_linux_sleeper", name);
+  const std::string program = folder.Copy(testing_support::SleeperProgram(), name);
   // It shares the first 15 bytes, and the typed name begins with its name: it must stay.
   ChildProcess shorter(folder.Copy(testing_support::SleeperProgram(), name.substr(0, 20)));
   ChildProcess other(folder.Copy(testing_support::SleeperProgram(), "other-" + suffix + ".bin"));

@@ -151,7 +151,7 @@ TEST(KillLinuxProcessesTest, AScriptMatchesByItsOwnFileName) {
 // alone would name it wrongly. "@" in a name stands for a suffix no other program has.
 struct NameRuleCase {
   const char* what;
-  const char* file;    // the file it runs: a copy of a sleeper, or a script when `script` is set
+  const char* file;    // the file it runs: a copy of the sleeper, or a script when `script` is set
   const char* script;  // the script's text
   std::vector<const char*> arguments;  // from argv[0]; none: the file's path alone
   const char* comm;                    // the kernel's name it takes for itself, if any
@@ -171,10 +171,9 @@ TEST_P(NameRuleTest, EndsAProcessByTheNameOfItsFileAndNotByACutOrATitle) {
     return text;
   };
   TempFolder folder;
-  const std::string path =
-      c.script != nullptr
-          ? folder.Write(named(c.file), c.script)
-          : folder.Copy(testing_support::OwnFolder() / "ruvex_test_linux_sleeper", named(c.file));
+  const std::string path = c.script != nullptr
+                               ? folder.Write(named(c.file), c.script)
+                               : folder.Copy(testing_support::SleeperProgram(), named(c.file));
   std::vector<std::string> arguments{path};
   if (!c.arguments.empty()) {
     arguments.clear();
@@ -274,8 +273,7 @@ TEST(KillLinuxProcessesTest, UndecodableBytesKeepNamesApart) {
 TEST(KillLinuxProcessesTest, AProcessWhoseMainThreadEndedIsStillEnded) {
   const std::string name = "thread-" + UniqueSuffix() + ".bin";
   TempFolder folder;
-  const std::string path =
-      folder.Copy(testing_support::OwnFolder() / "ruvex_test_linux_sleeper", name);
+  const std::string path = folder.Copy(testing_support::SleeperProgram(), name);
   ChildProcess process(path, {path, "--main-thread-ends"}, true);
   process.WriteLine("go");
   ASSERT_TRUE(testing_support::WaitForState(process.pid(), 'Z')) << "its main thread ends";

@@ -13,7 +13,7 @@
 
 #include "child_process.h"
 #include "kill_processes_by_name.h"
-#include "sleeper_copies.h"
+#include "own_folder.h"
 #include "temp_folder.h"
 #include "unique_suffix.h"
 

@@ -6,8 +6,6 @@
 
 namespace ruvex::testing_support {
 
-std::filesystem::path SleeperProgram() { return OwnFolder() / "ruvex_test_sleeper"; }
-
 ChildProcess& SleeperCopies::Start(const std::string& name) {
   const std::filesystem::path path = folder_.path() / name;
   if (!std::filesystem::exists(path)) folder_.Copy(SleeperProgram(), name);

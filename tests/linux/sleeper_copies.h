@@ -12,9 +12,6 @@
 
 namespace ruvex::testing_support {
 
-// The sleeper program that the copies are made of, built beside the tests.
-std::filesystem::path SleeperProgram();
-
 // Copies of the sleeper under chosen names, in a folder of their own.
 class SleeperCopies {
  public:

@@ -77,7 +77,7 @@ bool Sleeper::IsRunning() const { return WaitForSingleObject(process_.get(), 0) 
 const Sleeper& SleeperCopies::Start(const std::wstring& name) {
   const std::filesystem::path path = folder_.path() / name;
   if (!std::filesystem::exists(path)) {
-    folder_.Copy(testing_support::OwnFolder() / L"ruvex_test_sleeper.exe", name);
+    folder_.Copy(testing_support::SleeperProgram(), name);
   }
   return *running_.emplace_back(std::make_unique<Sleeper>(path));
 }
