@@ -38,7 +38,7 @@ class OwnCompositor {
   // Weston's helpers (its shell, its keyboard) would outlive it for seconds: they end first,
   // pinned while weston, their parent, is alive and has not reaped them, so their ids are theirs.
   ~OwnCompositor() {
-    const std::string pid = std::to_string(weston_.pid());
+    const std::string pid = std::to_string(weston_.id());
     std::ifstream children("/proc/" + pid + "/task/" + pid + "/children");
     for (pid_t child = 0; children >> child;) {
       const int helper = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));

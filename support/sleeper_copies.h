@@ -2,10 +2,8 @@
 // processes by name.
 #pragma once
 
+#include <deque>
 #include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
 
 #include "child_process.h"
 #include "temp_folder.h"
@@ -16,12 +14,12 @@ namespace ruvex::testing_support {
 class SleeperCopies {
  public:
   // Starts a copy named `name`, the copy made first if there is none by that name yet.
-  ChildProcess& Start(const std::string& name);
+  ChildProcess& Start(const std::filesystem::path& name);
   const TempFolder& folder() const { return folder_; }
 
  private:
   TempFolder folder_;
-  std::vector<std::unique_ptr<ChildProcess>> running_;  // ended before their folder goes
+  std::deque<ChildProcess> running_;  // ended before their folder goes
 };
 
 }  // namespace ruvex::testing_support
