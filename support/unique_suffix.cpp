@@ -12,4 +12,9 @@ std::string UniqueSuffix() {
   return text;
 }
 
+std::wstring WideUniqueSuffix() {
+  const std::string suffix = UniqueSuffix();
+  return {suffix.begin(), suffix.end()};  // hex digits: ASCII
+}
+
 }  // namespace ruvex::testing_support

@@ -10,4 +10,7 @@ namespace ruvex::testing_support {
 // exactly 15 bytes, as long as a kernel name can be.
 std::string UniqueSuffix();
 
+// UniqueSuffix(), for names in the wide-character API.
+std::wstring WideUniqueSuffix();
+
 }  // namespace ruvex::testing_support

@@ -1,18 +1,35 @@
 // What the process benchmarks share on Linux and Windows: their counts, the turns the tools
-// take, and milliseconds.
+// take, milliseconds, and how they start what they run.
 #pragma once
 
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "child_process.h"
+
 namespace ruvex::bench {
 
 using Clock = std::chrono::steady_clock;
+
+// For what a benchmark starts: the null device as its standard streams, so that nothing it
+// prints gets into the CSV; no wait for it to show, which a measured run would pay for; made as
+// the figures have always been measured (ChildOptions::forked). On `cpu` alone, if one is given.
+inline testing_support::ChildOptions Quiet(std::optional<std::size_t> cpu = std::nullopt) {
+  using testing_support::Stream;
+  return {.input = Stream::kNull,
+          .output = Stream::kNull,
+          .errors = Stream::kNull,
+          .awaitShown = false,
+          .cpu = cpu,
+          .forked = true};
+}
 
 inline long ParseCount(std::string_view text) {
   long count = 0;

@@ -23,19 +23,37 @@
 #include <string>
 #include <vector>
 
-#include "children.h"
+#include "bench_plan.h"
+#include "child_process.h"
+#include "measuring_cpu.h"
 #include "own_folder.h"
+#include "subreaper.h"
 #include "temp_folder.h"
 #include "unique_suffix.h"
 
 namespace ruvex::bench {
 namespace {
 
+using testing_support::ChildOptions;
+using testing_support::ChildProcess;
+using testing_support::ChildUsage;
 using testing_support::OwnFolder;
+using testing_support::SleeperProgram;
+using testing_support::Stream;
+using testing_support::Subreaper;
 using testing_support::TempFolder;
 using testing_support::UniqueSuffix;
 
 constexpr auto kRunDeadline = std::chrono::seconds(60);
+constexpr auto kStartDeadline = std::chrono::seconds(120);
+
+// A child that the benchmark talks with, through pipes to its standard input and output: the
+// way to start a run at a moment of the benchmark's choosing, and to hear what it measured.
+ChildOptions Talking() {
+  ChildOptions options = Quiet();
+  options.input = options.output = Stream::kPipe;
+  return options;
+}
 
 struct Tool {
   std::string label;
@@ -56,11 +74,22 @@ long CountListed() {
 }
 
 // What one run of the tool used, on `cpu` alone if one is given.
-rusage RunOnce(Children& children, const Tool& tool, std::optional<std::size_t> cpu) {
-  const pid_t pid = children.Start(tool.argv, -1, cpu);
-  const auto usage = children.WaitFor(pid, Clock::now() + kRunDeadline);
-  if (!usage) throw std::runtime_error(tool.label + " did not finish");
-  return *usage;
+ChildUsage RunOnce(const Tool& tool, std::optional<std::size_t> cpu) {
+  ChildProcess run(tool.argv.front(), tool.argv, Quiet(cpu));
+  if (!run.Ended(Clock::now() + kRunDeadline)) {
+    throw std::runtime_error(tool.label + " did not finish");
+  }
+  return run.Usage();
+}
+
+// `program`, a copy of the sleeper, as `count` processes, once they are all there. When it ends
+// they end with it, and become the Subreaper's to reap.
+ChildProcess StartSleepers(const std::string& program, long count) {
+  ChildOptions options = Quiet();
+  options.output = Stream::kPipe;
+  ChildProcess sleepers(program, {program, "--processes=" + std::to_string(count)}, options);
+  sleepers.ReadLine(Clock::now() + kStartDeadline);
+  return sleepers;
 }
 
 // Ruvex and its peers, each run once for `name`.
@@ -73,9 +102,9 @@ std::vector<Tool> ByName(const std::string& name) {
 }
 
 void Walk(const std::vector<long>& counts, int reps) {
-  Children children;
+  Subreaper subreaper;
   const TempFolder folder;
-  const std::string sleeper = folder.Copy(Beside("ruvex_bench_sleeper"), "bench-" + UniqueSuffix());
+  const std::string sleeper = folder.Copy(SleeperProgram(), "bench-" + UniqueSuffix());
   std::vector<Tool> tools = ByName("bnone-" + UniqueSuffix());
   tools.push_back({"stat floor", {Beside("ruvex_bench_walk_floor"), "stat"}});
   tools.push_back({"comm floor", {Beside("ruvex_bench_walk_floor"), "comm"}});
@@ -86,20 +115,22 @@ void Walk(const std::vector<long>& counts, int reps) {
   std::cout << "processes,listed,placement,tool,rep,cpu_ms\n";
   for (const long count : counts) {
     std::cerr << "walk: " << count << " processes\n";
-    StartSleepers(children, sleeper, count);
-    for (int rep = -1; rep < reps; ++rep) {
-      for (const auto& [placement, cpu] : placements) {
-        for (const Tool& tool : InTurn(tools, static_cast<std::size_t>(rep + 1))) {
-          const long listed = CountListed();
-          const double ms = CpuMilliseconds(RunOnce(children, tool, cpu));
-          if (rep >= 0) {
-            std::cout << count << ',' << listed << ',' << placement << ',' << tool.label << ','
-                      << rep << ',' << ms << '\n';
+    {
+      const ChildProcess sleepers = StartSleepers(sleeper, count);
+      for (int rep = -1; rep < reps; ++rep) {
+        for (const auto& [placement, cpu] : placements) {
+          for (const Tool& tool : InTurn(tools, static_cast<std::size_t>(rep + 1))) {
+            const long listed = CountListed();
+            const double ms = RunOnce(tool, cpu).cpuMilliseconds;
+            if (rep >= 0) {
+              std::cout << count << ',' << listed << ',' << placement << ',' << tool.label << ','
+                        << rep << ',' << ms << '\n';
+            }
           }
         }
       }
     }
-    children.EndAll();
+    subreaper.ReapOrphans();
   }
 }
 
@@ -112,32 +143,30 @@ struct KillRun {
 // One run against a fresh set of victims with a fresh parent (see victims.cpp). A tool that is
 // told when to go (ours, as a press in the running window) starts beforehand and is timed from
 // the word; the others from their start. Without a command, the victims' parent ends them itself.
-KillRun KillOnce(Children& children, const std::string& sleeper, long matching, const Tool& tool) {
-  std::vector<std::string> victimsArgv{Beside("ruvex_bench_victims"), sleeper,
-                                       std::to_string(matching)};
+KillRun KillOnce(const std::string& sleeper, long matching, const Tool& tool) {
+  const std::string victimsProgram = Beside("ruvex_bench_victims");
+  std::vector<std::string> victimsArgv{victimsProgram, sleeper, std::to_string(matching)};
   if (tool.argv.empty()) {
     victimsArgv.push_back("floor");
   }
-  const TalkingChild victims{children, victimsArgv};
+  const ChildProcess victims(victimsProgram, victimsArgv, Talking());
   if (victims.ReadLine(Clock::now() + kRunDeadline) != "ready") {
     throw std::runtime_error("the victims did not start");
   }
-  std::optional<TalkingChild> told;
-  std::optional<pid_t> run;
+  std::optional<ChildProcess> run;
   if (tool.told) {
-    told.emplace(children, tool.argv);
-    if (told->ReadLine(Clock::now() + kRunDeadline) != "ready") {
+    run.emplace(tool.argv.front(), tool.argv, Talking());
+    if (run->ReadLine(Clock::now() + kRunDeadline) != "ready") {
       throw std::runtime_error(tool.label + " did not start");
     }
-    run = told->pid();
   }
   const Clock::time_point start = Clock::now();
-  if (told) {
-    told->WriteLine("go");
+  if (run) {
+    run->WriteLine("go");
   } else if (tool.argv.empty()) {
     victims.WriteLine("go");
   } else {
-    run = children.Start(tool.argv);
+    run.emplace(tool.argv.front(), tool.argv, Quiet());
   }
   long reaped = 0;
   long long lastNanoseconds = 0;
@@ -147,20 +176,18 @@ KillRun KillOnce(Children& children, const std::string& sleeper, long matching, 
   }
   const Clock::time_point last{std::chrono::nanoseconds{lastNanoseconds}};
   std::optional<double> toolMs;
-  if (run) {
-    if (const auto usage = children.WaitFor(*run, Clock::now() + kRunDeadline)) {
-      toolMs = CpuMilliseconds(*usage);
-    }
+  if (run && run->Ended(Clock::now() + kRunDeadline)) {
+    toolMs = run->Usage().cpuMilliseconds;
   }
   return {Milliseconds(last - start), reaped, toolMs};
 }
 
 void Kill(long total, long matching, int reps) {
-  Children children;
+  const Subreaper subreaper;
   const TempFolder folder;
-  const std::string others = folder.Copy(Beside("ruvex_bench_sleeper"), "bench-" + UniqueSuffix());
+  const std::string othersProgram = folder.Copy(SleeperProgram(), "bench-" + UniqueSuffix());
   const std::string name = "bkill-" + UniqueSuffix();
-  const std::string sleeper = folder.Copy(Beside("ruvex_bench_sleeper"), name);
+  const std::string sleeper = folder.Copy(SleeperProgram(), name);
   const std::vector<Tool> tools{
       {"ruvex", {Beside("ruvex_bench_kill"), name, "--when-told"}, true},
       {"pkill", {"pkill", "-x", "-i", name}},
@@ -168,11 +195,11 @@ void Kill(long total, long matching, int reps) {
       {"floor", {}},
   };
   std::cerr << "kill: " << matching << " of " << total << " processes\n";
-  StartSleepers(children, others, total - matching);
+  const ChildProcess others = StartSleepers(othersProgram, total - matching);
   std::cout << "tool,rep,wall_ms,ended,tool_cpu_ms\n";
   for (int rep = -1; rep < reps; ++rep) {
     for (const Tool& tool : InTurn(tools, static_cast<std::size_t>(rep + 1))) {
-      const KillRun run = KillOnce(children, sleeper, matching, tool);
+      const KillRun run = KillOnce(sleeper, matching, tool);
       if (rep < 0) continue;
       // A run that left some is no time to rank: its time stays empty.
       std::cout << tool.label << ',' << rep << ',';
@@ -187,19 +214,21 @@ void Kill(long total, long matching, int reps) {
 // The peak resident memory of one run of each tool for a name that matches nothing, among the
 // processes there are and among `more` processes more.
 void Memory(long more, int reps) {
-  Children children;
+  const Subreaper subreaper;
   const TempFolder folder;
-  const std::string sleeper = folder.Copy(Beside("ruvex_bench_sleeper"), "bench-" + UniqueSuffix());
+  const std::string sleeper = folder.Copy(SleeperProgram(), "bench-" + UniqueSuffix());
   const std::vector<Tool> tools = ByName("bnone-" + UniqueSuffix());
   std::cout << "more,tool,rep,peak_kib\n";
+  std::optional<ChildProcess> sleepers;
   for (const long extra : {0L, more}) {
     std::cerr << "memory: " << extra << " processes more\n";
-    if (extra > 0) StartSleepers(children, sleeper, extra);
+    if (extra > 0) sleepers.emplace(StartSleepers(sleeper, extra));
     for (int rep = -1; rep < reps; ++rep) {
       for (const Tool& tool : InTurn(tools, static_cast<std::size_t>(rep + 1))) {
-        const rusage usage = RunOnce(children, tool, std::nullopt);
+        const ChildUsage usage = RunOnce(tool, std::nullopt);
         if (rep >= 0) {
-          std::cout << extra << ',' << tool.label << ',' << rep << ',' << usage.ru_maxrss << '\n';
+          std::cout << extra << ',' << tool.label << ',' << rep << ',' << usage.peakResidentKib
+                    << '\n';
         }
       }
     }

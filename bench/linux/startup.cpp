@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 #include <poll.h>
 
+#include <cstdint>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -17,11 +18,16 @@
 #include <thread>
 #include <vector>
 
-#include "children.h"
+#include "bench_plan.h"
+#include "child_process.h"
+#include "measuring_cpu.h"
+#include "subreaper.h"
 #include "window_manager.h"
 
 namespace ruvex::bench {
 namespace {
+
+using testing_support::ChildProcess;
 
 constexpr auto kMapDeadline = std::chrono::seconds(30);
 constexpr auto kCloseDeadline = std::chrono::seconds(10);
@@ -54,15 +60,14 @@ std::optional<unsigned long> WindowPid(Display* display, Window window, Atom pro
 }
 
 // The top-level window that process `pid` maps, as the root window reports it.
-std::optional<Window> AwaitMappedWindow(Display* display, pid_t pid) {
+std::optional<Window> AwaitMappedWindow(Display* display, std::uint32_t pid) {
   const Atom property = XInternAtom(display, "_NET_WM_PID", False);
   const Clock::time_point deadline = Clock::now() + kMapDeadline;
   while (Clock::now() < deadline) {
     while (XPending(display) > 0) {
       XEvent event;
       XNextEvent(display, &event);
-      if (event.type == MapNotify &&
-          WindowPid(display, event.xmap.window, property) == static_cast<unsigned long>(pid)) {
+      if (event.type == MapNotify && WindowPid(display, event.xmap.window, property) == pid) {
         return event.xmap.window;
       }
     }
@@ -77,21 +82,22 @@ struct StartRun {
   long maxRssKib;
 };
 
-StartRun StartOnce(Children& children, Display* display, const Program& program) {
+StartRun StartOnce(Display* display, const Program& program) {
   const Clock::time_point start = Clock::now();
-  const pid_t pid = children.Start({program.path}, -1, MeasuringCpu());
-  const auto window = AwaitMappedWindow(display, pid);
+  ChildProcess run(program.path, {program.path}, Quiet(MeasuringCpu()));
+  const auto window = AwaitMappedWindow(display, run.id());
   const Clock::time_point mapped = Clock::now();
   if (!window) throw std::runtime_error(program.label + " showed no window");
   std::this_thread::sleep_for(kDrawTime);
   testing_support::CloseWindow(*window);
-  const auto usage = children.WaitFor(pid, Clock::now() + kCloseDeadline);
-  if (!usage) throw std::runtime_error(program.label + " did not close");
-  return {Milliseconds(mapped - start), usage->ru_maxrss};
+  if (!run.Ended(Clock::now() + kCloseDeadline)) {
+    throw std::runtime_error(program.label + " did not close");
+  }
+  return {Milliseconds(mapped - start), run.Usage().peakResidentKib};
 }
 
 void Measure(const std::vector<Program>& programs, int reps) {
-  Children children;
+  const testing_support::Subreaper subreaper;
   const DisplayPtr display{XOpenDisplay(nullptr), &XCloseDisplay};
   if (!display) throw std::runtime_error("cannot open the display");
   XSetErrorHandler(&IgnoreError);
@@ -100,7 +106,7 @@ void Measure(const std::vector<Program>& programs, int reps) {
   std::cout << "program,rep,startup_ms,max_rss_kib\n";
   for (int rep = -1; rep < reps; ++rep) {
     for (const Program& program : InTurn(programs, static_cast<std::size_t>(rep + 1))) {
-      const StartRun run = StartOnce(children, display.get(), program);
+      const StartRun run = StartOnce(display.get(), program);
       if (rep >= 0) {
         std::cout << program.label << ',' << rep << ',' << run.ms << ',' << run.maxRssKib << '\n';
       }

@@ -2,11 +2,10 @@
 // already reaped thousands of children waits more slowly.
 //   ruvex_bench_victims SLEEPER COUNT [floor]
 // Starts COUNT copies of the sleeper SLEEPER, its own children, each dying with it, and writes
-// "ready" once they are all there. Then it reaps them as they end. As the floor, it first reads
-// one line and ends them itself, by the ids it knows, with no search: the least any kill by name
-// must wait for. Last, it writes how many it reaped and
-// when the last one was, in nanoseconds of CLOCK_MONOTONIC, the clock of the benchmark's
-// steady_clock.
+// "ready" once each has written its line break. Then it reaps them as they end. As the floor, it
+// first reads one line and ends them itself, by the ids it knows, with no search: the least any
+// kill by name must wait for. Last, it writes how many it reaped and when the last one was, in
+// nanoseconds of CLOCK_MONOTONIC, the clock of the benchmark's steady_clock.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -56,7 +55,7 @@ int main(int argc, char** argv) {
     if (pid == 0) {
       if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != self) ::_exit(127);
       ::dup2(ready[1], STDOUT_FILENO);
-      ::execl(argv[1], argv[1], static_cast<char*>(nullptr));
+      ::execl(argv[1], argv[1], "--processes=1", static_cast<char*>(nullptr));
       ::_exit(127);
     }
     victims.push_back(pid);

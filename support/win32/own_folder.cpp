@@ -19,4 +19,6 @@ std::filesystem::path OwnFolder() {
   }
 }
 
+std::filesystem::path SleeperProgram() { return OwnFolder() / L"ruvex_sleeper.exe"; }
+
 }  // namespace ruvex::testing_support

@@ -2,12 +2,12 @@
 // focus can be asked for.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 #include "application.h"
 #include "form1.h"
 #include "native.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -15,15 +15,13 @@ using vcl::NativeAccess;
 
 // Lets GTK map the window and lay it out.
 void SettleUntilAllocated(GtkWidget* widget, int width) {
-  const auto start = std::chrono::steady_clock::now();
-  GtkAllocation allocation{};
-  while (std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+  ruvex::testing_support::WaitUntil([&] {
     while (gtk_events_pending())
       gtk_main_iteration();
+    GtkAllocation allocation{};
     gtk_widget_get_allocation(widget, &allocation);
-    if (gtk_widget_get_mapped(widget) && allocation.width == width) return;
-    g_usleep(10'000);
-  }
+    return gtk_widget_get_mapped(widget) && allocation.width == width;
+  });
 }
 
 struct Placement {

@@ -42,7 +42,7 @@ class RuvexWindow {
  public:
   RuvexWindow() : process_(ProgramPath()) {
     const std::string found = Output({"xdotool", "search", "--sync", "--onlyvisible", "--pid",
-                                      std::to_string(process_.pid()), "--name", "^Ruvex$"});
+                                      std::to_string(process_.id()), "--name", "^Ruvex$"});
     window_ = found.substr(0, found.find('\n'));
     Xdotool({"windowfocus", "--sync", window_});
   }

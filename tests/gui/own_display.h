@@ -4,9 +4,9 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 
 #include "temp_folder.h"
+#include "wait_until.h"
 
 namespace ruvex::testing_support {
 
@@ -16,12 +16,9 @@ inline constexpr auto kDisplayDeadline = std::chrono::seconds(90);
 // Polls `read` until `done` holds of what it gives, or the deadline passes; gives the last.
 template <typename Read, typename Done>
 auto Await(Read read, Done done) {
-  auto last = read();
-  for (const auto start = std::chrono::steady_clock::now();
-       !done(last) && std::chrono::steady_clock::now() - start < kDisplayDeadline;) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    last = read();
-  }
+  decltype(read()) last{};
+  WaitUntil([&] { return done(last = read()); },
+            {.within = kDisplayDeadline, .every = std::chrono::milliseconds(20)});
   return last;
 }
 

@@ -8,19 +8,18 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "application.h"
 #include "child_process.h"
 #include "form1.h"
 #include "native.h"
-#include "sleeper_copies.h"
+#include "own_folder.h"
 #include "temp_folder.h"
 #include "unique_suffix.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -39,7 +38,7 @@ class OwnCompositor {
   // Weston's helpers (its shell, its keyboard) would outlive it for seconds: they end first,
   // pinned while weston, their parent, is alive and has not reaped them, so their ids are theirs.
   ~OwnCompositor() {
-    const std::string pid = std::to_string(weston_.pid());
+    const std::string pid = std::to_string(weston_.id());
     std::ifstream children("/proc/" + pid + "/task/" + pid + "/children");
     for (pid_t child = 0; children >> child;) {
       const int helper = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
@@ -55,11 +54,8 @@ class OwnCompositor {
   }
   bool Ready(const TempFolder& runtime) const {
     const auto socket = runtime.path() / "ruvex-test";
-    for (int tries = 0; tries < 1000 && !std::filesystem::exists(socket); ++tries) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
     ::setenv("WAYLAND_DISPLAY", "ruvex-test", 1);
-    return std::filesystem::exists(socket);
+    return ruvex::testing_support::WaitUntil([&] { return std::filesystem::exists(socket); });
   }
 
  private:

@@ -158,7 +158,7 @@ TEST_P(WindowManagerTest, OpensOnTopWithTheFocusListedOnceWithACloseBoxAndAltTab
   ChildProcess& target = sleepers.Start(name);
   ChildProcess ruvex(Beside("ruvex"));
   const std::string found = Output({"xdotool", "search", "--sync", "--onlyvisible", "--pid",
-                                    std::to_string(ruvex.pid()), "--name", "^Ruvex$"});
+                                    std::to_string(ruvex.id()), "--name", "^Ruvex$"});
   const unsigned long window = std::stoul(found.substr(0, found.find('\n')));
 
   // On top, with the focus.

@@ -4,51 +4,28 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
+#include "child_process.h"
+#include "command_line.h"
 #include "own_folder.h"
 #include "resembling_names.h"
 #include "sleeper_copies.h"
 #include "unique_handle.h"
+#include "unique_suffix.h"
+#include "wait_until.h"
 
 namespace ruvex {
 namespace {
 
+using testing_support::ChildProcess;
+using testing_support::Quoted;
+using testing_support::SleeperCopies;
+using testing_support::WaitUntil;
+using testing_support::WideUniqueSuffix;
 using win32::UniqueHandle;
-
-// Generous: with no window manager, Wine takes seconds to close a window.
-constexpr ULONGLONG kDeadlineMs = 30'000;
-
-// Waits until `condition` holds, for the deadline at most; tells whether it came to hold.
-template <typename Condition>
-bool WaitUntil(Condition condition) {
-  for (const ULONGLONG start = GetTickCount64(); !condition(); Sleep(10)) {
-    if (GetTickCount64() - start > kDeadlineMs) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// One argument of a command line, quoted the way programs split command lines.
-std::wstring Quoted(const std::wstring& argument) {
-  std::wstring quoted = L"\"";
-  std::size_t backslashes = 0;
-  for (const wchar_t c : argument) {
-    if (c == L'\\') {
-      ++backslashes;
-    } else {
-      if (c == L'"') {
-        quoted.append(backslashes + 1, L'\\');
-      }
-      backslashes = 0;
-    }
-    quoted += c;
-  }
-  quoted.append(backslashes, L'\\');
-  return quoted + L'"';
-}
 
 std::string FileText(const std::wstring& path) {
   const HANDLE opened = CreateFileW(path.c_str(), GENERIC_READ,
@@ -210,45 +187,6 @@ Place PlaceIn(HWND form, HWND control) {
   return {topLeft.x, topLeft.y, frame.right - frame.left, frame.bottom - frame.top};
 }
 
-// ruvex.exe, started for one test and ended after it if it still runs.
-class RunningRuvex {
- public:
-  RunningRuvex() {
-    std::wstring path = testing_support::OwnFolder().parent_path() / L"ruvex.exe";
-    std::wstring commandLine = Quoted(path);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &info)) {
-      ADD_FAILURE() << "cannot start ruvex.exe, error " << GetLastError();
-    }
-    const UniqueHandle thread{info.hThread};
-    process_ = UniqueHandle{info.hProcess};
-    id_ = info.dwProcessId;
-  }
-  RunningRuvex(const RunningRuvex&) = delete;
-  RunningRuvex& operator=(const RunningRuvex&) = delete;
-  ~RunningRuvex() {
-    if (process_ && IsRunning()) {
-      TerminateProcess(process_.get(), 99);
-      WaitForSingleObject(process_.get(), static_cast<DWORD>(kDeadlineMs));
-    }
-  }
-
-  DWORD ProcessId() const { return id_; }
-  bool IsRunning() const { return WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT; }
-  bool EndedWithExitCodeZero() const {
-    DWORD code = 1;
-    return WaitForSingleObject(process_.get(), static_cast<DWORD>(kDeadlineMs)) == WAIT_OBJECT_0 &&
-           GetExitCodeProcess(process_.get(), &code) && code == 0;
-  }
-
- private:
-  UniqueHandle process_;
-  DWORD id_ = 0;
-};
-
 // Each test starts ruvex.exe and finds its windows once the main form is on the X display.
 class RuvexWindowTest : public testing::Test {
  protected:
@@ -258,8 +196,8 @@ class RuvexWindowTest : public testing::Test {
     ASSERT_TRUE(WaitUntil([] {
       return RunXdotool({L"search", L"--onlyvisible", L"--name", L"^Ruvex$"});
     })) << "the main form never appeared on the display";
-    application_ = TopLevelWindow(ruvex_.ProcessId(), L"TApplication");
-    form_ = TopLevelWindow(ruvex_.ProcessId(), L"TForm1");
+    application_ = TopLevelWindow(ruvex_.id(), L"TApplication");
+    form_ = TopLevelWindow(ruvex_.id(), L"TForm1");
     ASSERT_NE(form_, nullptr);
     nameBox_ = ChildOfClass(form_, L"TEdit");
     button_ = ChildOfClass(form_, L"TButton");
@@ -282,7 +220,7 @@ class RuvexWindowTest : public testing::Test {
         << "the name box shows \"" << TextOf(nameBox_) << "\"";
   }
 
-  RunningRuvex ruvex_;
+  ChildProcess ruvex_{testing_support::OwnFolder().parent_path() / L"ruvex.exe"};
   HWND application_ = nullptr;
   HWND form_ = nullptr;
   HWND nameBox_ = nullptr;
@@ -390,37 +328,37 @@ TEST_F(RuvexWindowTest, KillEndsEveryProcessOfTheTypedNameAndKeepsTheName) {
   const std::wstring name = L"Target-" + suffix + L".exe";
   SleeperCopies copies;
   SleeperCopies otherlyCased;
-  const Sleeper& first = copies.Start(name);
-  const Sleeper& firstOtherlyCased = otherlyCased.Start(L"tARGET-" + suffix + L".EXE");
-  const Sleeper& other = copies.Start(L"other-" + suffix + L".exe");
+  ChildProcess& first = copies.Start(name);
+  ChildProcess& firstOtherlyCased = otherlyCased.Start(L"tARGET-" + suffix + L".EXE");
+  ChildProcess& other = copies.Start(L"other-" + suffix + L".exe");
 
   TypeName(name);
   ASSERT_TRUE(ClickAt(CenterOf(button_)));
 
-  EXPECT_TRUE(first.EndedWithExitCodeZero());
-  EXPECT_TRUE(firstOtherlyCased.EndedWithExitCodeZero());
+  EXPECT_TRUE(first.ExitedWith(0));
+  EXPECT_TRUE(firstOtherlyCased.ExitedWith(0));
   EXPECT_TRUE(other.IsRunning());
   EXPECT_EQ(TextOf(nameBox_), name);
 
   // The name stays in the box, so a second click ends what was started since.
-  const Sleeper& second = copies.Start(name);
+  ChildProcess& second = copies.Start(name);
   ASSERT_TRUE(ClickAt(CenterOf(button_)));
 
-  EXPECT_TRUE(second.EndedWithExitCodeZero());
+  EXPECT_TRUE(second.ExitedWith(0));
   EXPECT_TRUE(other.IsRunning());
   EXPECT_EQ(TextOf(nameBox_), name);
 
   // A name typed over the old one is the one the button reads next.
   TypeName(L"other-" + suffix + L".exe");
   ASSERT_TRUE(ClickAt(CenterOf(button_)));
-  EXPECT_TRUE(other.EndedWithExitCodeZero());
+  EXPECT_TRUE(other.ExitedWith(0));
   EXPECT_TRUE(ruvex_.IsRunning());
 }
 
 TEST_F(RuvexWindowTest, EnterAndEscapeInTheNameBoxEndNothingAndEnterOnTheButtonPressesIt) {
   const std::wstring name = L"target-" + WideUniqueSuffix() + L".exe";
   SleeperCopies copies;
-  const Sleeper& target = copies.Start(name);
+  ChildProcess& target = copies.Start(name);
   TypeName(name);
 
   // Keys reach the program in order: once Tab has moved the focus, Enter and Escape have been
@@ -433,13 +371,13 @@ TEST_F(RuvexWindowTest, EnterAndEscapeInTheNameBoxEndNothingAndEnterOnTheButtonP
 
   // The name was right all along: Enter on the focused button ends the process.
   ASSERT_TRUE(RunXdotool({L"key", L"Return"}));
-  EXPECT_TRUE(target.EndedWithExitCodeZero());
+  EXPECT_TRUE(target.ExitedWith(0));
 }
 
 TEST_F(RuvexWindowTest, BadNamesEndNothingAndLeaveTheWindowWorking) {
   const std::wstring name = L"target-" + WideUniqueSuffix() + L".exe";
   SleeperCopies copies;
-  const Sleeper& target = copies.Start(name);
+  ChildProcess& target = copies.Start(name);
   std::vector<std::wstring> badNames = NamesThatOnlyResemble(name);
   // A long paste. Wine's own edit box takes minutes over a mebibyte, so 64 Ki characters.
   badNames.push_back(std::wstring(1 << 16, L'a'));
@@ -455,15 +393,17 @@ TEST_F(RuvexWindowTest, BadNamesEndNothingAndLeaveTheWindowWorking) {
     ASSERT_TRUE(RunXdotool({L"key", L"Tab"}));
     ASSERT_TRUE(WaitForFocusOn(nameBox_));
     DWORD_PTR ignored = 0;
-    EXPECT_NE(SendMessageTimeoutW(form_, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(kDeadlineMs),
-                                  &ignored),
+    const auto answerWithin =
+        std::chrono::duration_cast<std::chrono::milliseconds>(testing_support::kWaitDeadline);
+    EXPECT_NE(SendMessageTimeoutW(form_, WM_NULL, 0, 0, SMTO_NORMAL,
+                                  static_cast<UINT>(answerWithin.count()), &ignored),
               0)
         << "the window stopped answering";
     EXPECT_TRUE(target.IsRunning());
   }
   TypeName(name);
   ASSERT_TRUE(ClickAt(CenterOf(button_)));
-  EXPECT_TRUE(target.EndedWithExitCodeZero());
+  EXPECT_TRUE(target.ExitedWith(0));
 }
 
 TEST_F(RuvexWindowTest, ResizingTheFormMovesAndStretchesNoControl) {
@@ -485,7 +425,7 @@ TEST_F(RuvexWindowTest, ResizingTheFormMovesAndStretchesNoControl) {
 
 TEST_F(RuvexWindowTest, CloseBoxEndsTheProgramWithExitCodeZero) {
   ASSERT_TRUE(PostMessageW(form_, WM_SYSCOMMAND, SC_CLOSE, 0));
-  EXPECT_TRUE(ruvex_.EndedWithExitCodeZero());
+  EXPECT_TRUE(ruvex_.ExitedWith(0));
 }
 
 }  // namespace

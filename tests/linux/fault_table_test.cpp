@@ -15,17 +15,22 @@
 
 #include "child_process.h"
 #include "own_folder.h"
-#include "sleeper_copies.h"
+#include "proc_readings.h"
 #include "temp_folder.h"
 #include "unique_suffix.h"
+#include "wait_until.h"
 
 namespace ruvex {
 namespace {
 
 using testing_support::ChildProcess;
 using testing_support::OwnFolder;
+using testing_support::SleeperProgram;
+using testing_support::StatLine;
+using testing_support::Stream;
 using testing_support::TempFolder;
 using testing_support::UniqueSuffix;
+using testing_support::WaitUntil;
 
 struct FaultRow {
   const char* what;
@@ -40,9 +45,11 @@ void PrintTo(const FaultRow& row, std::ostream* out) {
     *out << ' ' << option;
 }
 
-void Limit(pid_t pid, int resource, rlim_t value) {
+void Limit(const ChildProcess& process, int resource, rlim_t value) {
   const rlimit both{value, value};
-  ASSERT_EQ(::prlimit(pid, static_cast<__rlimit_resource>(resource), &both, nullptr), 0);
+  ASSERT_EQ(::prlimit(static_cast<pid_t>(process.id()), static_cast<__rlimit_resource>(resource),
+                      &both, nullptr),
+            0);
 }
 
 // The tasks that run under this user id: what its process limit counts.
@@ -64,27 +71,12 @@ rlim_t TasksOfThisUser() {
   return tasks;
 }
 
-std::string StatLine(const std::string& pid) {
-  std::ifstream file("/proc/" + pid + "/stat");
-  std::string line;
-  std::getline(file, line);
-  return line;
-}
-
 // Whether the process that had `pid` and `stat` has ended: gone, a zombie, or another process.
-bool HasEnded(const std::string& pid, const std::string& stat) {
+bool HasEnded(pid_t pid, const std::string& stat) {
   const std::string now = StatLine(pid);
   const auto state = now.rfind(')') + 2;
   return now.size() <= state || now[state] == 'Z' ||
          now.substr(state + 1) != stat.substr(state + 1);
-}
-
-template <typename Done>
-bool WaitUntil(Done done) {
-  for (int wait = 0; wait < 1000 && !done(); ++wait) {
-    ::usleep(10'000);
-  }
-  return done();
 }
 
 class FaultTableTest : public testing::TestWithParam<FaultRow> {};
@@ -94,23 +86,24 @@ TEST_P(FaultTableTest, EndsExactlyTheMatches) {
   const std::string suffix = UniqueSuffix();
   const std::string name = "fault-" + suffix + "-long-name.bin";  // cut by the kernel
   TempFolder folder;
-  const std::string program = folder.Copy(OwnFolder() / "ruvex_test_linux_sleeper", name);
+  const std::string program = folder.Copy(SleeperProgram(), name);
   // It shares the first 15 bytes, and the typed name begins with its name: it must stay.
-  ChildProcess shorter(folder.Copy(testing_support::SleeperProgram(), name.substr(0, 20)));
-  ChildProcess other(folder.Copy(testing_support::SleeperProgram(), "other-" + suffix + ".bin"));
+  ChildProcess shorter(folder.Copy(SleeperProgram(), name.substr(0, 20)));
+  ChildProcess other(folder.Copy(SleeperProgram(), "other-" + suffix + ".bin"));
 
   std::vector<std::unique_ptr<ChildProcess>> matches;
-  std::vector<std::pair<std::string, std::string>> forked;  // their ids and stat lines
+  std::vector<std::pair<pid_t, std::string>> forked;  // their ids and stat lines
   const rlim_t processLimit = TasksOfThisUser() + 20;
   if (row.atProcessLimit) {
     const std::string idsFile = folder.path() / "forked";
     matches.push_back(std::make_unique<ChildProcess>(
-        program, std::vector<std::string>{program, "--fork-until-refused=" + idsFile}, true));
-    Limit(matches.back()->pid(), RLIMIT_NPROC, processLimit);
+        program, std::vector<std::string>{program, "--fork-until-refused=" + idsFile},
+        testing_support::ChildOptions{.input = Stream::kPipe}));
+    Limit(*matches.back(), RLIMIT_NPROC, processLimit);
     matches.back()->WriteLine("go");
     ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(idsFile); }));
     std::ifstream ids(idsFile);
-    for (std::string pid; std::getline(ids, pid);) {
+    for (pid_t pid = 0; ids >> pid;) {
       forked.emplace_back(pid, StatLine(pid));
     }
     ASSERT_FALSE(forked.empty());
@@ -130,17 +123,17 @@ TEST_P(FaultTableTest, EndsExactlyTheMatches) {
   if (row.atProcessLimit) {
     ::setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
   }
-  ChildProcess press(killer, arguments, true);
+  ChildProcess press(killer, arguments, {.input = Stream::kPipe});
   if (leakOptions == nullptr) {
     ::unsetenv("LSAN_OPTIONS");
   } else {
     ::setenv("LSAN_OPTIONS", givenLeakOptions.c_str(), 1);
   }
   if (row.limit) {
-    Limit(press.pid(), row.limit->first, row.limit->second);
+    Limit(press, row.limit->first, row.limit->second);
   }
   if (row.atProcessLimit) {
-    Limit(press.pid(), RLIMIT_NPROC, processLimit);
+    Limit(press, RLIMIT_NPROC, processLimit);
   }
   press.WriteLine("go");
 

@@ -14,18 +14,23 @@
 #include "child_process.h"
 #include "kill_processes_by_name.h"
 #include "own_folder.h"
+#include "proc_readings.h"
 #include "sleeper_copies.h"
 #include "temp_folder.h"
 #include "unique_suffix.h"
 #include "utf8_to_utf16.h"
+#include "wait_until.h"
 
 namespace ruvex {
 namespace {
 
 using testing_support::ChildProcess;
 using testing_support::SleeperCopies;
+using testing_support::SleeperProgram;
+using testing_support::Stream;
 using testing_support::TempFolder;
 using testing_support::UniqueSuffix;
+using testing_support::WaitUntil;
 
 void Kill(const std::string& utf8Name) {
   KillProcessesByName(linux_proc::Utf8ToUtf16(utf8Name, SIZE_MAX));
@@ -114,14 +119,12 @@ TEST(KillLinuxProcessesTest, AProgramWhoseFileWasDeletedStillMatches) {
   const std::string shortName = "del-" + suffix + ".bin";
   const std::string longName = "deleted-long-name-" + suffix + ".bin";
   TempFolder folder;
-  ChildProcess shortOne(folder.Copy(testing_support::SleeperProgram(), shortName));
+  ChildProcess shortOne(folder.Copy(SleeperProgram(), shortName));
   // An argv[0] unlike the file's name leaves the executable link to complete the cut name.
-  ChildProcess longOne(folder.Copy(testing_support::SleeperProgram(), longName),
-                       {"unlike-the-file"});
+  ChildProcess longOne(folder.Copy(SleeperProgram(), longName), {"unlike-the-file"});
   // Another hard link keeps this one's file, and the path it was started from names it no more.
   const std::string linkedName = "linked-long-name-" + suffix + ".bin";
-  ChildProcess linkedOne(folder.Copy(testing_support::SleeperProgram(), linkedName),
-                         {"unlike-the-file"});
+  ChildProcess linkedOne(folder.Copy(SleeperProgram(), linkedName), {"unlike-the-file"});
   std::filesystem::create_hard_link(folder.path() / linkedName, folder.path() / "other-link");
   std::filesystem::remove(folder.path() / shortName);
   std::filesystem::remove(folder.path() / longName);
@@ -139,7 +142,7 @@ TEST(KillLinuxProcessesTest, AScriptMatchesByItsOwnFileName) {
   const std::string name = "s-" + UniqueSuffix() + ".sh";
   TempFolder folder;
   const std::string path = folder.Write(name, "#!/bin/sh\nread line\n");
-  ChildProcess script(path, {path}, true);
+  ChildProcess script(path, {path}, {.input = Stream::kPipe});
 
   Kill(name);
   EXPECT_TRUE(script.WasKilled());
@@ -149,7 +152,7 @@ TEST(KillLinuxProcessesTest, AScriptMatchesByItsOwnFileName) {
 // alone would name it wrongly. "@" in a name stands for a suffix no other program has.
 struct NameRuleCase {
   const char* what;
-  const char* file;    // the file it runs: a copy of a sleeper, or a script when `script` is set
+  const char* file;    // the file it runs: a copy of the sleeper, or a script when `script` is set
   const char* script;  // the script's text
   std::vector<const char*> arguments;  // from argv[0]; none: the file's path alone
   const char* comm;                    // the kernel's name it takes for itself, if any
@@ -169,20 +172,19 @@ TEST_P(NameRuleTest, EndsAProcessByTheNameOfItsFileAndNotByACutOrATitle) {
     return text;
   };
   TempFolder folder;
-  const std::string path =
-      c.script != nullptr
-          ? folder.Write(named(c.file), c.script)
-          : folder.Copy(testing_support::OwnFolder() / "ruvex_test_linux_sleeper", named(c.file));
+  const std::string path = c.script != nullptr ? folder.Write(named(c.file), c.script)
+                                               : folder.Copy(SleeperProgram(), named(c.file));
   std::vector<std::string> arguments{path};
   if (!c.arguments.empty()) {
     arguments.clear();
     for (const char* argument : c.arguments)
       arguments.push_back(named(argument));
   }
-  ChildProcess process(path, arguments, c.script != nullptr || c.comm != nullptr);
+  const bool told = c.script != nullptr || c.comm != nullptr;
+  ChildProcess process(path, arguments, {.input = told ? Stream::kPipe : Stream::kInherited});
   if (c.comm != nullptr) {
     process.WriteLine("go");
-    ASSERT_TRUE(testing_support::WaitForKernelName(process.pid(), named(c.comm)));
+    ASSERT_TRUE(testing_support::WaitForKernelName(process, named(c.comm)));
   }
 
   for (const char* typed : c.spare) {
@@ -272,11 +274,10 @@ TEST(KillLinuxProcessesTest, UndecodableBytesKeepNamesApart) {
 TEST(KillLinuxProcessesTest, AProcessWhoseMainThreadEndedIsStillEnded) {
   const std::string name = "thread-" + UniqueSuffix() + ".bin";
   TempFolder folder;
-  const std::string path =
-      folder.Copy(testing_support::OwnFolder() / "ruvex_test_linux_sleeper", name);
-  ChildProcess process(path, {path, "--main-thread-ends"}, true);
+  const std::string path = folder.Copy(SleeperProgram(), name);
+  ChildProcess process(path, {path, "--main-thread-ends"}, {.input = Stream::kPipe});
   process.WriteLine("go");
-  ASSERT_TRUE(testing_support::WaitForState(process.pid(), 'Z')) << "its main thread ends";
+  ASSERT_TRUE(testing_support::WaitForState(process, 'Z')) << "its main thread ends";
 
   Kill(name);
   EXPECT_TRUE(process.WasKilled());
@@ -308,7 +309,7 @@ TEST(KillLinuxProcessesTest, TheProgramsOwnProcessEndsLastAfterEveryOtherMatch) 
   const std::string tool =
       folder.Copy(testing_support::OwnFolder() / "ruvex_kill_by_name_tool", name);
   ChildProcess before(tool);
-  ChildProcess killer(tool, {tool, name}, true);
+  ChildProcess killer(tool, {tool, name}, {.input = Stream::kPipe});
   ChildProcess after(tool);  // later in the walk than the killer's own entry
 
   killer.WriteLine("go");
@@ -349,18 +350,14 @@ TEST(KillLinuxProcessesTest, InAPidNamespaceWithTheOuterProcTheProgramStillEndsI
   ChildProcess unshare("/usr/bin/unshare",
                        {"unshare", "--user", "--map-root-user", "--pid", "--fork", "--kill-child",
                         script, tool, name},
-                       true);
-  for (int wait = 0; wait < 1000 && CountNamed(name) < 3; ++wait) {
-    ::usleep(10'000);
-  }
+                       {.input = Stream::kPipe});
+  WaitUntil([&] { return CountNamed(name) >= 3; });
   ASSERT_EQ(CountNamed(name), 3);
   ::usleep(30'000);  // a few clock ticks: where /proc is not its own, a start in the tick waits
 
   unshare.WriteLine("go");
 
-  for (int wait = 0; wait < 1000 && CountNamed(name) > 0; ++wait) {
-    ::usleep(10'000);
-  }
+  WaitUntil([&] { return CountNamed(name) == 0; });
   EXPECT_EQ(CountNamed(name), 0);
   EXPECT_TRUE(unshare.ExitedWith(0));
 }

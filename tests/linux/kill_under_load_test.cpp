@@ -11,7 +11,7 @@
 
 #include "child_process.h"
 #include "kill_processes_by_name.h"
-#include "sleeper_copies.h"
+#include "own_folder.h"
 #include "temp_folder.h"
 #include "unique_suffix.h"
 #include "utf8_to_utf16.h"
@@ -63,7 +63,7 @@ TEST(KillUnderLoadTest, RunsAmidChurnEndOnlyMatchesAndSparesTheSentinels) {
   std::atomic<bool> stop = false;
   std::thread churn([&] {
     for (int round = 0; !stop; ++round) {
-      ChildProcess brief(briefPath, {briefPath, "1"});
+      ChildProcess brief(briefPath, {briefPath, "--exit-after=1"});
       if (round % 5 == 0) {
         ChildProcess match(targetPath);
         Kill(target);

@@ -13,7 +13,8 @@
 
 #include "child_process.h"
 #include "kill_processes_by_name.h"
-#include "sleeper_copies.h"
+#include "own_folder.h"
+#include "proc_readings.h"
 #include "temp_folder.h"
 #include "unique_suffix.h"
 
@@ -21,6 +22,8 @@ namespace ruvex::process_services {
 namespace {
 
 using testing_support::ChildProcess;
+using testing_support::SleeperProgram;
+using testing_support::Stream;
 using testing_support::TempFolder;
 using testing_support::UniqueSuffix;
 
@@ -76,19 +79,18 @@ TEST(LinuxProcessServicesTest, KernelThreadsAndZombiesAreListedButNotOpened) {
 TEST(LinuxProcessServicesTest, AProcessThatNoLongerRunsTheProgramOfItsEntryIsNotOpened) {
   const std::string suffix = UniqueSuffix();
   TempFolder folder;
-  const std::string next =
-      folder.Copy(testing_support::SleeperProgram(), "next-" + suffix + ".bin");
+  const std::string next = folder.Copy(SleeperProgram(), "next-" + suffix + ".bin");
   const std::string script =
       folder.Write("s-" + suffix + ".sh", "#!/bin/sh\nread line\nexec " + next + "\n");
-  ChildProcess process(script, {script}, true);
+  ChildProcess process(script, {script}, {.input = Stream::kPipe});
   ProcessSnapshot snapshot{u""};
-  const auto entry = WalkTo(snapshot, static_cast<ProcessId>(process.pid()));
+  const auto entry = WalkTo(snapshot, process.id());
   ASSERT_TRUE(entry.has_value());
   EXPECT_TRUE(snapshot.Open(*entry).has_value());
 
   // The same id now runs another program, as a reused id would.
   process.WriteLine("go");
-  ASSERT_TRUE(testing_support::WaitForKernelName(process.pid(), "next-" + suffix + ".bin"));
+  ASSERT_TRUE(testing_support::WaitForKernelName(process, "next-" + suffix + ".bin"));
   EXPECT_FALSE(snapshot.Open(*entry).has_value());
   EXPECT_TRUE(process.IsRunning());
 }
@@ -137,10 +139,10 @@ TEST(LinuxProcessServicesTest, AProcessStartedBeforeTheSnapshotIsOpenedAndOneSta
 TEST(LinuxProcessServicesTest, AProcessStartedAfterThePressIsEndedByTheNext) {
   const std::string name = "late-" + UniqueSuffix() + ".bin";
   TempFolder folder;
-  const std::string path = folder.Copy(testing_support::SleeperProgram(), name);
+  const std::string path = folder.Copy(SleeperProgram(), name);
   ProcessSnapshot snapshot{u""};
   ChildProcess late(path);
-  const auto entry = WalkTo(snapshot, static_cast<ProcessId>(late.pid()));
+  const auto entry = WalkTo(snapshot, late.id());
   ASSERT_TRUE(entry.has_value()) << "the walk lists /proc as it goes, so it reaches it";
   EXPECT_FALSE(snapshot.Open(*entry).has_value());
 
@@ -151,10 +153,10 @@ TEST(LinuxProcessServicesTest, AProcessStartedAfterThePressIsEndedByTheNext) {
 TEST(LinuxProcessServicesTest, ACutNameIsCompletedOnlyWhenItCouldBeginTheTarget) {
   const std::string name = "Complete-" + UniqueSuffix() + "-long.bin";
   TempFolder folder;
-  ChildProcess process(folder.Copy(testing_support::SleeperProgram(), name));
+  ChildProcess process(folder.Copy(SleeperProgram(), name));
   const auto nameSeenFor = [&](const std::u16string& lowerTarget) {
     ProcessSnapshot snapshot{lowerTarget};
-    const auto entry = WalkTo(snapshot, static_cast<ProcessId>(process.pid()));
+    const auto entry = WalkTo(snapshot, process.id());
     return entry ? std::u16string{entry->name} : u"not listed";
   };
   std::u16string whole{name.begin(), name.end()};

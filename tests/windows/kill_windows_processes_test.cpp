@@ -1,16 +1,23 @@
-// The kill command with the real Win32 process services, against copies of a sleeper program
+// The kill command with the real Win32 process services, against copies of the sleeper program
 // that this test starts under names no other program has.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "kill_processes_by_name.h"
 #include "resembling_names.h"
 #include "sleeper_copies.h"
+#include "unique_suffix.h"
 
 namespace ruvex {
 namespace {
+
+using testing_support::ChildProcess;
+using testing_support::SleeperCopies;
+using testing_support::WideUniqueSuffix;
 
 std::u16string U16(const std::wstring& text) { return {text.begin(), text.end()}; }
 
@@ -26,14 +33,14 @@ TEST_P(MatchingSpellingTest, EndsEveryMatchWithExitCodeZeroAndNothingElse) {
   const Spelling& spelling = GetParam();
   const std::wstring suffix = WideUniqueSuffix();
   SleeperCopies copies;
-  const Sleeper& first = copies.Start(spelling.stem + suffix + L".exe");
-  const Sleeper& other = copies.Start(L"other-" + suffix + L".exe");
-  const Sleeper& second = copies.Start(spelling.stem + suffix + L".exe");
+  ChildProcess& first = copies.Start(spelling.stem + suffix + L".exe");
+  const ChildProcess& other = copies.Start(L"other-" + suffix + L".exe");
+  ChildProcess& second = copies.Start(spelling.stem + suffix + L".exe");
 
   KillProcessesByName(U16(spelling.typed + suffix + spelling.typedExtension));
 
-  EXPECT_TRUE(first.EndedWithExitCodeZero());
-  EXPECT_TRUE(second.EndedWithExitCodeZero());
+  EXPECT_TRUE(first.ExitedWith(0));
+  EXPECT_TRUE(second.ExitedWith(0));
   EXPECT_TRUE(other.IsRunning());
 }
 
@@ -48,14 +55,14 @@ INSTANTIATE_TEST_SUITE_P(Windows, MatchingSpellingTest,
 TEST(KillWindowsProcessesTest, NamesThatOnlyResembleTheExecutableEndNothing) {
   const std::wstring name = L"target-" + WideUniqueSuffix() + L".exe";
   SleeperCopies copies;
-  const Sleeper& target = copies.Start(name);
+  ChildProcess& target = copies.Start(name);
   const std::vector<std::wstring> resemblances = NamesThatOnlyResemble(name);
   for (const auto& typed : resemblances) {
     KillProcessesByName(U16(typed));
     EXPECT_TRUE(target.IsRunning()) << "typed name number " << (&typed - resemblances.data());
   }
   KillProcessesByName(U16(name));
-  EXPECT_TRUE(target.EndedWithExitCodeZero());
+  EXPECT_TRUE(target.ExitedWith(0));
 }
 
 TEST(KillWindowsProcessesTest, RunsLeaveNoHandleOpen) {
@@ -67,9 +74,9 @@ TEST(KillWindowsProcessesTest, RunsLeaveNoHandleOpen) {
     KillProcessesByName(U16(L"no-such-" + name));
   }
   for (int run = 0; run < 3; ++run) {
-    const Sleeper& target = copies.Start(name);
+    ChildProcess& target = copies.Start(name);
     KillProcessesByName(U16(name));
-    EXPECT_TRUE(target.EndedWithExitCodeZero());
+    EXPECT_TRUE(target.ExitedWith(0));
   }
   DWORD after = 0;
   ASSERT_TRUE(GetProcessHandleCount(GetCurrentProcess(), &after));

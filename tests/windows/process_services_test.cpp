@@ -4,11 +4,17 @@
 
 #include <string>
 
+#include "child_process.h"
 #include "sleeper_copies.h"
+#include "unique_suffix.h"
 #include "win32_processes.h"
 
 namespace ruvex::process_services {
 namespace {
+
+using testing_support::ChildProcess;
+using testing_support::SleeperCopies;
+using testing_support::WideUniqueSuffix;
 
 std::u16string U16(const std::wstring& text) { return {text.begin(), text.end()}; }
 
@@ -36,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(HandFilled, EntryNameTest,
 TEST(OpenToTerminateTest, OpensOnlyAProcessThatRunsTheImageOfTheGivenName) {
   const std::wstring suffix = WideUniqueSuffix();
   SleeperCopies copies;
-  const Sleeper& sleeper = copies.Start(L"reused-" + suffix + L".exe");
+  ChildProcess& sleeper = copies.Start(L"reused-" + suffix + L".exe");
 
   // What a snapshot listed under this id before the id was given to the sleeper.
   EXPECT_FALSE(OpenToTerminate(sleeper.id(), U16(L"earlier-" + suffix + L".exe")));
@@ -45,7 +51,7 @@ TEST(OpenToTerminateTest, OpensOnlyAProcessThatRunsTheImageOfTheGivenName) {
   auto process = OpenToTerminate(sleeper.id(), U16(L"REUSED-" + suffix + L".EXE"));
   ASSERT_TRUE(process);
   process->EndAtOnce();
-  EXPECT_TRUE(sleeper.EndedWithExitCodeZero());
+  EXPECT_TRUE(sleeper.ExitedWith(0));
 }
 
 }  // namespace

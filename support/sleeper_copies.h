@@ -2,29 +2,24 @@
 // processes by name.
 #pragma once
 
+#include <deque>
 #include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
 
 #include "child_process.h"
 #include "temp_folder.h"
 
 namespace ruvex::testing_support {
 
-// The sleeper program that the copies are made of, built beside the tests.
-std::filesystem::path SleeperProgram();
-
 // Copies of the sleeper under chosen names, in a folder of their own.
 class SleeperCopies {
  public:
   // Starts a copy named `name`, the copy made first if there is none by that name yet.
-  ChildProcess& Start(const std::string& name);
+  ChildProcess& Start(const std::filesystem::path& name);
   const TempFolder& folder() const { return folder_; }
 
  private:
   TempFolder folder_;
-  std::vector<std::unique_ptr<ChildProcess>> running_;  // ended before their folder goes
+  std::deque<ChildProcess> running_;  // ended before their folder goes
 };
 
 }  // namespace ruvex::testing_support

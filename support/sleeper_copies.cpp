@@ -1,17 +1,13 @@
 #include "sleeper_copies.h"
 
-#include <filesystem>
-
 #include "own_folder.h"
 
 namespace ruvex::testing_support {
 
-std::filesystem::path SleeperProgram() { return OwnFolder() / "ruvex_test_sleeper"; }
-
-ChildProcess& SleeperCopies::Start(const std::string& name) {
+ChildProcess& SleeperCopies::Start(const std::filesystem::path& name) {
   const std::filesystem::path path = folder_.path() / name;
   if (!std::filesystem::exists(path)) folder_.Copy(SleeperProgram(), name);
-  return *running_.emplace_back(std::make_unique<ChildProcess>(path));
+  return running_.emplace_back(path);
 }
 
 }  // namespace ruvex::testing_support
