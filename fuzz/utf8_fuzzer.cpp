@@ -31,11 +31,13 @@ bool IsScalarValue(char32_t codePoint) {
   return codePoint <= 0x10FFFF && (codePoint < 0xD800 || codePoint > 0xDFFF);
 }
 
-// Every run of bytes that begins a well-formed sequence and is shorter than it.
+// Every run of bytes that begins a well-formed sequence and is shorter than it. A sequence's last
+// byte carries its code point's low six bits, so every 64th code point gives every such run;
+// surrogates come in whole blocks of 64.
 const std::set<std::string, std::less<>>& ProperPrefixes() {
   static const std::set<std::string, std::less<>> prefixes = [] {
     std::set<std::string, std::less<>> all;
-    for (char32_t codePoint = 0; codePoint <= 0x10FFFF; ++codePoint) {
+    for (char32_t codePoint = 0; codePoint <= 0x10FFFF; codePoint += 64) {
       if (!IsScalarValue(codePoint)) continue;
       std::string encoded;
       AppendUtf8(codePoint, encoded);
