@@ -1,6 +1,6 @@
 // The real Linux program in a real X window, looked at with xprop and xwininfo and driven with
 // xdotool as a person would: typing, pasting, clicking, Tab and Space, Enter, the window's close
-// box.
+// box; and started with no display at all.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -207,6 +207,15 @@ TEST(LinuxWindowTest, ClosingTheWindowEndsTheProgramWithExitCodeZero) {
   RuvexWindow ruvex;
   ruvex.Close();
   EXPECT_TRUE(ruvex.process().ExitedWith(0));
+}
+
+TEST(LinuxWindowTest, WithNoDisplayTheProgramSaysSoAndEndsWithExitCodeOne) {
+  ChildProcess ruvex("sh",
+                     {"sh", "-c", "env -u DISPLAY -u WAYLAND_DISPLAY \"$0\" 2>&1", ProgramPath()},
+                     {.output = testing_support::Stream::kPipe, .awaitShown = false});
+  EXPECT_EQ(ruvex.ReadToEnd(),
+            "ruvex: cannot open the display; is DISPLAY or WAYLAND_DISPLAY set?\n");
+  EXPECT_TRUE(ruvex.ExitedWith(1));
 }
 
 }  // namespace
