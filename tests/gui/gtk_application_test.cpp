@@ -3,7 +3,6 @@
 // tears down a main form whose creation fails.
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -78,35 +77,25 @@ TEST(GtkApplicationTest, RunDestroysTheFormsAndTheirWindowsBeforeItReturns) {
   EXPECT_EQ(application.MainForm(), nullptr);
 }
 
-constexpr char kCreateError[] = "the form could not be made";
-
-// The main window, whose creation fails once its windows are made. As its own members go, it
-// tells whether its window and its controls' widgets went before them.
-class TFailingForm1 : public TForm1 {
- public:
-  using TForm1::TForm1;
-  void DoCreate() override {
-    TForm1::DoCreate();
-    edit = NativeAccess::Widget(*Edit1);
-    g_object_add_weak_pointer(G_OBJECT(edit), &edit);
-    throw std::runtime_error(kCreateError);
-  }
-  static inline bool windowWentFirst = false;
+// Whether the failed main window's window and its name box's widget went before its members.
+struct WindowsGoneFirst {
   static inline gpointer edit = nullptr;
-
- private:
-  struct Watch {
-    TFailingForm1& form;
-    ~Watch() { windowWentFirst = NativeAccess::Widget(form) == nullptr && edit == nullptr; }
-  } watch_{*this};
+  static inline bool seen = false;
+  static void Made(TForm1& form) {
+    edit = NativeAccess::Widget(*form.Edit1);
+    g_object_add_weak_pointer(G_OBJECT(edit), &edit);
+  }
+  static void Going(TForm1& form) {
+    seen = NativeAccess::Widget(form) == nullptr && edit == nullptr;
+  }
 };
 
 TEST(GtkApplicationTest, StartUpShowsAFailedMainFormAndDestroysItsWindowsBeforeItsMembers) {
   const ErrorDialogCloser closer;
-  TFailingForm1* form = nullptr;
+  support::TFailingForm1<WindowsGoneFirst>* form = nullptr;
   EXPECT_EQ(vcl::RunApplication(u"Q.Ruvex", form), 1);
-  EXPECT_EQ(closer.seen(), std::vector<std::string>{kCreateError});
-  EXPECT_TRUE(TFailingForm1::windowWentFirst);
+  EXPECT_EQ(closer.seen(), std::vector<std::string>{support::kCreateError});
+  EXPECT_TRUE(WindowsGoneFirst::seen);
   EXPECT_EQ(form, nullptr);
   EXPECT_EQ(vcl::Application, nullptr);
 }

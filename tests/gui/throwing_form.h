@@ -1,5 +1,6 @@
-// A form whose button's click handler throws, made on the running application with its native
-// windows: what an unforeseen error in an event handler looks like to the component library.
+// Forms that throw: one whose button's click handler throws, made on the running application with
+// its native windows, as an unforeseen error in an event handler looks to the component library;
+// and a main window whose creation fails.
 #pragma once
 
 #include <stdexcept>
@@ -7,6 +8,7 @@
 #include "application.h"
 #include "button.h"
 #include "form.h"
+#include "form1.h"
 #include "form_bindings.h"
 #include "form_reader.h"
 #include "form_text.h"
@@ -49,5 +51,27 @@ inline TThrowingForm& MakeThrowingForm() {
   form.Show();
   return form;
 }
+
+inline constexpr char kCreateError[] = "the form could not be made";
+
+// The main window, whose creation fails once its windows are made. `Watch` is told of the form
+// then (Made), and again as the form's own members go (Going): by then its windows should be
+// gone.
+template <typename Watch>
+class TFailingForm1 : public TForm1 {
+ public:
+  using TForm1::TForm1;
+  void DoCreate() override {
+    TForm1::DoCreate();
+    Watch::Made(*this);
+    throw std::runtime_error(kCreateError);
+  }
+
+ private:
+  struct Going {
+    TForm1& form;
+    ~Going() { Watch::Going(form); }
+  } going_{*this};
+};
 
 }  // namespace ruvex::testing_support

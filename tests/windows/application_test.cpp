@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,8 +17,10 @@
 
 namespace {
 
+using ruvex::testing_support::kCreateError;
 using ruvex::testing_support::kHandlerError;
 using ruvex::testing_support::MakeThrowingForm;
+using ruvex::testing_support::TFailingForm1;
 using vcl::NativeAccess;
 
 constexpr int kMessageBoxText = 0xFFFF;  // the id of a message box's text
@@ -105,38 +106,24 @@ TEST(WindowsApplicationTest, RunDestroysTheFormsAndTheirWindowsBeforeItReturns) 
   EXPECT_EQ(application.MainForm(), nullptr);
 }
 
-constexpr char kCreateError[] = "the form could not be made";
-
-// The main window, whose creation fails once its windows are made. As its own members go, it
-// tells whether its window and its controls' went before them, and the application's window
-// not.
-class TFailingForm1 : public TForm1 {
- public:
-  using TForm1::TForm1;
-  void DoCreate() override {
-    TForm1::DoCreate();
-    edit = NativeAccess::Window(*Edit1);
-    throw std::runtime_error(kCreateError);
-  }
-  static inline bool windowsWentInOrder = false;
+// Whether the failed main window's window and its name box's went before its members, and the
+// application's window not.
+struct WindowsGoneInOrder {
   static inline HWND edit = nullptr;
-
- private:
-  struct Watch {
-    TFailingForm1& form;
-    ~Watch() {
-      windowsWentInOrder = NativeAccess::Window(form) == nullptr && !IsWindow(edit) &&
-                           IsWindow(NativeAccess::Window(*vcl::Application));
-    }
-  } watch_{*this};
+  static inline bool seen = false;
+  static void Made(TForm1& form) { edit = NativeAccess::Window(*form.Edit1); }
+  static void Going(TForm1& form) {
+    seen = NativeAccess::Window(form) == nullptr && !IsWindow(edit) &&
+           IsWindow(NativeAccess::Window(*vcl::Application));
+  }
 };
 
 TEST(WindowsApplicationTest, StartUpShowsAFailedMainFormAndDestroysItsWindowsBeforeItsMembers) {
   const ErrorBoxCloser closer;
-  TFailingForm1* form = nullptr;
+  TFailingForm1<WindowsGoneInOrder>* form = nullptr;
   EXPECT_EQ(vcl::RunApplication(u"Q.Ruvex", form), 1);
   EXPECT_EQ(closer.seen(), std::vector<std::wstring>{Wide(kCreateError)});
-  EXPECT_TRUE(TFailingForm1::windowsWentInOrder);
+  EXPECT_TRUE(WindowsGoneInOrder::seen);
   EXPECT_EQ(form, nullptr);
   EXPECT_EQ(vcl::Application, nullptr);
 }
