@@ -15,7 +15,7 @@
 int main(int argc, char** argv) {
   if (argc == 2 && std::string_view{argv[1]} == "--start-up-only") {
     std::u16string name = u"start-up";
-    ruvex::process_services::LowerCase(name);  // loads the case mapping, as a first press does
+    ruvex::process_services::LowerCase(name);  // lowers the typed name, as a press does first
     return 0;
   }
   if (argc < 2 || argc > 3 || (argc == 3 && std::string_view{argv[2]} != "--when-told")) {

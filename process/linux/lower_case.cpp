@@ -1,6 +1,7 @@
 // glibc's simple lower-case mapping in its C.UTF-8 locale: all of Unicode, one character at a
 // time, the same whatever locale the user runs under. A surrogate pair is mapped as the code
-// point it encodes. The program's own locale is left alone.
+// point it encodes. The program's own locale is left alone. ASCII is lowered here, so the locale
+// is loaded only once a name holds more than ASCII: most presses never pay for it.
 #include <locale.h>
 #include <wctype.h>
 
@@ -25,9 +26,6 @@ class LowerCaseMapping {
   }
 
   char32_t Lower(char32_t character) const {
-    if (character < 0x80) {
-      return character >= U'A' && character <= U'Z' ? character + (U'a' - U'A') : character;
-    }
     if (locale_ == locale_t{}) {
       return character;  // no locale could be made: ASCII is all that can be lowered
     }
@@ -38,23 +36,30 @@ class LowerCaseMapping {
   locale_t locale_;
 };
 
+char32_t Lower(char32_t character) {
+  if (character < 0x80) {
+    return character >= U'A' && character <= U'Z' ? character + (U'a' - U'A') : character;
+  }
+  static const LowerCaseMapping mapping;
+  return mapping.Lower(character);
+}
+
 }  // namespace
 
 void LowerCase(std::u16string& text) {
-  static const LowerCaseMapping mapping;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t unit = text[i];
     const bool pair = unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() &&
                       text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
     if (!pair) {
       // A lone surrogate stays as it is, as a character that has no case.
-      const char32_t lower = unit >= 0xD800 && unit <= 0xDFFF ? unit : mapping.Lower(unit);
+      const char32_t lower = unit >= 0xD800 && unit <= 0xDFFF ? unit : Lower(unit);
       text[i] = lower <= 0xFFFF ? static_cast<char16_t>(lower) : unit;
       continue;
     }
     // A letter beyond the BMP, as the code point the pair encodes; its lower case is one too.
     const char32_t character = 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-    const char32_t lower = mapping.Lower(character);
+    const char32_t lower = Lower(character);
     if (lower >= 0x10000) {
       text[i] = static_cast<char16_t>(0xD800 + ((lower - 0x10000) >> 10));
       text[i + 1] = static_cast<char16_t>(0xDC00 + ((lower - 0x10000) & 0x3FF));

@@ -37,6 +37,9 @@ struct FaultRow {
   std::vector<std::string> options;             // of ruvex_kill_by_name_tool
   std::optional<std::pair<int, rlim_t>> limit;  // a resource limit of the press
   bool atProcessLimit = false;  // the matches fork until the process limit refuses them more
+  // The matches' name begins with the Kelvin sign, typed as "k": a letter beyond ASCII, met only
+  // during the walk, whose lower case is ASCII.
+  bool nameBeyondAscii = false;
 };
 
 void PrintTo(const FaultRow& row, std::ostream* out) {
@@ -85,10 +88,12 @@ TEST_P(FaultTableTest, EndsExactlyTheMatches) {
   const FaultRow& row = GetParam();
   const std::string suffix = UniqueSuffix();
   const std::string name = "fault-" + suffix + "-long-name.bin";  // cut by the kernel
+  const std::string fileName = row.nameBeyondAscii ? "\u212A" + name : name;
+  const std::string typedName = row.nameBeyondAscii ? "k" + name : name;
   TempFolder folder;
-  const std::string program = folder.Copy(SleeperProgram(), name);
+  const std::string program = folder.Copy(SleeperProgram(), fileName);
   // It shares the first 15 bytes, and the typed name begins with its name: it must stay.
-  ChildProcess shorter(folder.Copy(SleeperProgram(), name.substr(0, 20)));
+  ChildProcess shorter(folder.Copy(SleeperProgram(), fileName.substr(0, 20)));
   ChildProcess other(folder.Copy(SleeperProgram(), "other-" + suffix + ".bin"));
 
   std::vector<std::unique_ptr<ChildProcess>> matches;
@@ -116,7 +121,7 @@ TEST_P(FaultTableTest, EndsExactlyTheMatches) {
   const std::string killer = folder.Copy(OwnFolder() / "ruvex_kill_by_name_tool", "k-" + suffix);
   std::vector<std::string> arguments{killer};
   arguments.insert(arguments.end(), row.options.begin(), row.options.end());
-  arguments.push_back(name);
+  arguments.push_back(typedName);
   // A sanitized build's leak check at exit runs in a thread of its own, which the limit refuses.
   const char* const leakOptions = std::getenv("LSAN_OPTIONS");
   const std::string givenLeakOptions = leakOptions != nullptr ? leakOptions : "";
@@ -161,6 +166,10 @@ std::vector<FaultRow> Rows() {
   }
   rows.push_back({"at 16 descriptors", {}, std::pair{RLIMIT_NOFILE, 16}});
   rows.push_back({"at 11 descriptors, 8 of them held", {"--hold=8"}, std::pair{RLIMIT_NOFILE, 11}});
+  rows.push_back({.what = "at 11 descriptors, 8 of them held, a name beyond ASCII",
+                  .options = {"--hold=8"},
+                  .limit = std::pair{RLIMIT_NOFILE, 11},
+                  .nameBeyondAscii = true});
   rows.push_back({"at the process limit", {}, std::nullopt, true});
   rows.push_back({"with no memory to lock", {}, std::pair{RLIMIT_MEMLOCK, 0}});
   return rows;
