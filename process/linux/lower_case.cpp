@@ -47,22 +47,29 @@ char32_t Lower(char32_t character) {
 }  // namespace
 
 void LowerCase(std::u16string& text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t unit = text[i];
-    const bool pair = unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() &&
-                      text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+  char16_t* const units = text.data();
+  const std::size_t size = text.size();
+  for (std::size_t i = 0; i < size; ++i) {
+    const char16_t unit = units[i];
+    if (unit < 0x80) {
+      units[i] = static_cast<char16_t>(Lower(unit));  // ASCII, as most names are throughout
+      continue;
+    }
+    const bool pair = unit >= 0xD800 && unit <= 0xDBFF && i + 1 < size && units[i + 1] >= 0xDC00 &&
+                      units[i + 1] <= 0xDFFF;
     if (!pair) {
       // A lone surrogate stays as it is, as a character that has no case.
       const char32_t lower = unit >= 0xD800 && unit <= 0xDFFF ? unit : Lower(unit);
-      text[i] = lower <= 0xFFFF ? static_cast<char16_t>(lower) : unit;
+      units[i] = lower <= 0xFFFF ? static_cast<char16_t>(lower) : unit;
       continue;
     }
     // A letter beyond the BMP, as the code point the pair encodes; its lower case is one too.
-    const char32_t character = 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+    const char32_t character =
+        0x10000 + ((char32_t{unit} - 0xD800) << 10) + (units[i + 1] - 0xDC00);
     const char32_t lower = Lower(character);
     if (lower >= 0x10000) {
-      text[i] = static_cast<char16_t>(0xD800 + ((lower - 0x10000) >> 10));
-      text[i + 1] = static_cast<char16_t>(0xDC00 + ((lower - 0x10000) & 0x3FF));
+      units[i] = static_cast<char16_t>(0xD800 + ((lower - 0x10000) >> 10));
+      units[i + 1] = static_cast<char16_t>(0xDC00 + ((lower - 0x10000) & 0x3FF));
     }
     ++i;
   }

@@ -100,9 +100,15 @@ struct ProcessSnapshot::Native {
   std::string folder;
   std::string kernelName;
   std::u16string name;
+  std::u16string lowerStart;  // room for the start of a cut name, lower-cased
 
-  // The name of the next folder of /proc that is named by a process id; nothing at the end.
-  std::optional<std::string_view> NextProcessFolder() {
+  struct ListedProcess {
+    ProcessId id;
+    std::string_view folder;
+  };
+
+  // The next folder of /proc that is named by a process id; nothing at the end.
+  std::optional<ListedProcess> NextListed() {
     for (;;) {
       if (read == listed) {
         ssize_t got = 0;
@@ -120,24 +126,24 @@ struct ProcessSnapshot::Native {
       const auto* item = reinterpret_cast<const dirent64*>(listing.data() + read);
       read += item->d_reclen;
       const std::string_view itemName{item->d_name};
-      if (ParseProcessId(itemName)) {
-        return itemName;
+      if (const auto listedId = ParseProcessId(itemName)) {
+        return ListedProcess{*listedId, itemName};
       }
     }
   }
 
   std::optional<ProcessEntry> NextEntry() {
     std::array<char, 80> comm;  // a process's name fits 15 bytes, a kernel thread's 63
-    while (const auto next = NextProcessFolder()) {
+    while (const auto next = NextListed()) {
       const auto text =
-          linux_proc::ReadSmallFile(proc.get(), ProcPath{*next, "comm"}, comm, patience);
+          linux_proc::ReadSmallFile(proc.get(), ProcPath{next->folder, "comm"}, comm, patience);
       if (!text || !text->ends_with('\n')) {
         continue;  // gone since it was listed, or not to be read
       }
-      id = *ParseProcessId(*next);
-      folder.assign(*next);
+      id = next->id;
+      folder.assign(next->folder);
       kernelName.assign(text->substr(0, text->size() - 1));
-      name = NameOf(kernelName);
+      ReadName();
       return ProcessEntry{id, name};
     }
     return std::nullopt;
@@ -148,28 +154,31 @@ struct ProcessSnapshot::Native {
   // memory lock, held as long as the process is stuck in a page fault (on a hung FUSE mount,
   // say). So only a name that could begin the target is completed; any other, or one that
   // cannot be completed, ends in kRestUnknown.
-  std::u16string NameOf(const std::string& kernel) {
-    std::u16string decoded = linux_proc::Utf8ToUtf16(kernel, kMaxNameUnits);
-    if (kernel.size() != linux_proc::kKernelNameBytes) {
-      return decoded;
+  void ReadName() {
+    linux_proc::Utf8ToUtf16(kernelName, kMaxNameUnits, name);
+    if (kernelName.size() != linux_proc::kKernelNameBytes) {
+      return;
     }
-    if (CouldBeginTarget(decoded)) {
-      if (const auto whole = linux_proc::CompleteCutName(proc.get(), folder, kernel, patience)) {
-        return linux_proc::Utf8ToUtf16(*whole, kMaxNameUnits);
+    if (CouldBeginTarget()) {
+      if (const auto whole =
+              linux_proc::CompleteCutName(proc.get(), folder, kernelName, patience)) {
+        linux_proc::Utf8ToUtf16(*whole, kMaxNameUnits, name);
+        return;
       }
     }
-    decoded.push_back(kRestUnknown);
-    return decoded;
+    name.push_back(kRestUnknown);
   }
 
-  bool CouldBeginTarget(std::u16string start) const {
+  bool CouldBeginTarget() {
+    lowerStart.assign(name);
     // The cut may have split the last character: leave out the bytes of it that it kept.
-    for (int bytes = 0; bytes < 3 && !start.empty() && linux_proc::IsUndecodableByte(start.back());
+    for (int bytes = 0;
+         bytes < 3 && !lowerStart.empty() && linux_proc::IsUndecodableByte(lowerStart.back());
          ++bytes) {
-      start.pop_back();
+      lowerStart.pop_back();
     }
-    LowerCase(start);
-    return std::u16string_view{lowerTarget}.starts_with(start);
+    LowerCase(lowerStart);
+    return std::u16string_view{lowerTarget}.starts_with(lowerStart);
   }
 
   bool StartedBeforeSnapshot(std::uint64_t startTime) {

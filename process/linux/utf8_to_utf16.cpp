@@ -14,10 +14,14 @@ char16_t Undecodable(char byte) {
 
 }  // namespace
 
-std::u16string Utf8ToUtf16(std::string_view bytes, std::size_t maxUnits) {
-  std::u16string out;
+void Utf8ToUtf16(std::string_view bytes, std::size_t maxUnits, std::u16string& out) {
+  out.clear();
   out.reserve(bytes.size() < maxUnits ? bytes.size() : maxUnits);
   for (std::size_t at = 0; at < bytes.size() && out.size() < maxUnits;) {
+    if (static_cast<std::uint8_t>(bytes[at]) < 0x80) {
+      out += static_cast<char16_t>(bytes[at++]);  // ASCII, as most names are throughout
+      continue;
+    }
     const unicode::Utf8Sequence sequence = unicode::DecodeUtf8(bytes, at);
     if (sequence.codePoint) {
       unicode::AppendUtf16(*sequence.codePoint, out);
@@ -31,7 +35,6 @@ std::u16string Utf8ToUtf16(std::string_view bytes, std::size_t maxUnits) {
   if (out.size() > maxUnits) {
     out.resize(maxUnits);  // a surrogate pair or a run of undecodable bytes straddled the limit
   }
-  return out;
 }
 
 }  // namespace ruvex::linux_proc
