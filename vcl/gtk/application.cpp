@@ -3,6 +3,7 @@
 #include <errno.h>
 
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,22 +21,18 @@ namespace {
 constexpr int kLargestWindowIcon = 128;
 
 // The program's icon, MAINICON, on every window it opens, in each of the sizes it holds that a
-// window can carry: what the desktop shows for the running program. Images that do not load are
-// left out.
+// window can carry: what the desktop shows for the running program.
 void UseProgramIcon() {
   const auto file = LoadNamedResource("MAINICON");
   if (!file) return;
   std::vector<GObjectRef<GdkPixbuf>> images;
-  for (const std::string& image : SplitIconFile(*file)) {
-    const GObjectRef<GdkPixbufLoader> loader{gdk_pixbuf_loader_new()};
-    const bool written = gdk_pixbuf_loader_write(
-        loader.get(), reinterpret_cast<const guchar*>(image.data()), image.size(), nullptr);
-    const bool closed = gdk_pixbuf_loader_close(loader.get(), nullptr);  // always, once written
-    GdkPixbuf* const pixbuf =
-        written && closed ? gdk_pixbuf_loader_get_pixbuf(loader.get()) : nullptr;
-    if (pixbuf != nullptr && gdk_pixbuf_get_width(pixbuf) <= kLargestWindowIcon) {
-      images.emplace_back(GDK_PIXBUF(g_object_ref(pixbuf)));
-    }
+  for (const IconImage& image : ReadIconImages(*file)) {
+    if (image.width > kLargestWindowIcon) continue;
+    const std::unique_ptr<GBytes, decltype(&g_bytes_unref)> pixels{
+        g_bytes_new(image.rgba.data(), image.rgba.size()), &g_bytes_unref};
+    GObjectRef<GdkPixbuf> pixbuf{gdk_pixbuf_new_from_bytes(
+        pixels.get(), GDK_COLORSPACE_RGB, TRUE, 8, image.width, image.height, image.width * 4)};
+    images.push_back(std::move(pixbuf));
   }
   GList* list = nullptr;  // borrows the images
   for (auto image = images.rbegin(); image != images.rend(); ++image) {
