@@ -1,6 +1,7 @@
 #include "icon_file.h"
 
 #include <cstddef>
+#include <optional>
 
 namespace vcl {
 namespace {
@@ -22,22 +23,23 @@ std::uint32_t Little(std::string_view bytes, std::size_t at, std::size_t count) 
 // A bitmap as an icon file stores it: its header, then its rows of blue, green, red and alpha,
 // bottom row first, then a mask of one bit a pixel that alpha makes of no use. Its header gives
 // twice its height, counting the mask.
-bool ReadBitmap(std::string_view bitmap, IconImage& image) {
+std::optional<IconImage> ReadBitmap(std::string_view bitmap) {
   if (bitmap.size() < kBitmapHeaderSize || Little(bitmap, 0, 4) != kBitmapHeaderSize ||
       Little(bitmap, 14, 2) != 32 || Little(bitmap, 16, 4) != kUncompressed) {
-    return false;
+    return std::nullopt;
   }
   const std::uint32_t width = Little(bitmap, 4, 4);
   const std::uint32_t doubledHeight = Little(bitmap, 8, 4);
   if (width == 0 || width > kLargestSide || doubledHeight == 0 ||
       doubledHeight > 2 * kLargestSide || doubledHeight % 2 != 0) {
-    return false;
+    return std::nullopt;
   }
   const std::size_t height = doubledHeight / 2;
   const std::size_t rowBytes = std::size_t{width} * 4;
   if (bitmap.size() - kBitmapHeaderSize < rowBytes * height) {
-    return false;
+    return std::nullopt;
   }
+  IconImage image;
   image.width = static_cast<int>(width);
   image.height = static_cast<int>(height);
   image.rgba.resize(rowBytes * height);
@@ -51,7 +53,7 @@ bool ReadBitmap(std::string_view bitmap, IconImage& image) {
       to[pixel + 3] = static_cast<std::uint8_t>(from[pixel + 3]);
     }
   }
-  return true;
+  return image;
 }
 
 }  // namespace
@@ -68,9 +70,8 @@ std::vector<IconImage> ReadIconImages(std::string_view file) {
     const std::size_t size = Little(file, entry + 8, 4);
     const std::size_t offset = Little(file, entry + 12, 4);
     if (offset > file.size() || size > file.size() - offset) continue;
-    IconImage image;
-    if (ReadBitmap(file.substr(offset, size), image)) {
-      images.push_back(std::move(image));
+    if (auto image = ReadBitmap(file.substr(offset, size))) {
+      images.push_back(std::move(*image));
     }
   }
   return images;
