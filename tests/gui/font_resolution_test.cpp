@@ -7,7 +7,6 @@
 
 #include <map>
 #include <memory>
-#include <optional>
 #include <sstream>
 #include <string>
 
@@ -77,31 +76,19 @@ class FontResolutionTest : public testing::TestWithParam<Setting> {};
 TEST_P(FontResolutionTest, TheFormIsScaledToItWithNoControlOverAnotherAndNoTextClipped) {
   const Setting& setting = GetParam();
   const testing_support::TempFolder folder;
-  std::optional<testing_support::OwnDisplay> display{std::in_place};
+  const testing_support::OwnDisplay display;
   std::unique_ptr<ChildProcess> settings;
   if (setting.xftDpi != 0) {
     const std::string file =
         folder.Write("xsettingsd.conf", "Xft/DPI " + std::to_string(setting.xftDpi * 1024) + "\n");
-    // On a busy machine a display that has just come up now and then takes no client: xsettingsd
-    // then ends at once, saying it cannot connect. The test takes another display then.
-    bool owned = false;
-    for (int attempt = 0; attempt < 3 && !owned; ++attempt) {
-      if (attempt > 0) {
-        settings.reset();
-        display.reset();
-        display.emplace();
-      }
-      settings = std::make_unique<ChildProcess>("/usr/bin/xsettingsd",
-                                                std::vector<std::string>{"xsettingsd", "-c", file});
-      testing_support::Await(
-          [&] {
-            return testing_support::SelectionOwned("_XSETTINGS_S0") || !settings->IsRunning();
-          },
-          [](bool settled) { return settled; });
-      owned = testing_support::SelectionOwned("_XSETTINGS_S0");
-    }
-    ASSERT_TRUE(owned) << "xsettingsd " << (settings->IsRunning() ? "runs" : "has ended")
-                       << " but serves no settings";
+    settings = std::make_unique<ChildProcess>("/usr/bin/xsettingsd",
+                                              std::vector<std::string>{"xsettingsd", "-c", file});
+    testing_support::Await(
+        [&] { return testing_support::SelectionOwned("_XSETTINGS_S0") || !settings->IsRunning(); },
+        [](bool settled) { return settled; });
+    ASSERT_TRUE(testing_support::SelectionOwned("_XSETTINGS_S0"))
+        << "xsettingsd " << (settings->IsRunning() ? "runs" : "has ended")
+        << " but serves no settings";
   }
   SetOrClear("GDK_DPI_SCALE", setting.dpiScale);
   SetOrClear("GDK_SCALE", setting.gdkScale);
