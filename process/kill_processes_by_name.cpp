@@ -19,9 +19,15 @@ void KillProcessesByName(std::u16string targetName) {
   std::optional<OwnedProcess> ownProcess;
   {
     const ProcessId ownId = CurrentProcessId();
+    // Lower-casing keeps a name's length: only a name of the target's length can match, and
+    // its copy never needs more room than this.
     std::u16string lowerName;
+    lowerName.reserve(targetName.size());
     ProcessSnapshot snapshot{targetName};
     for (auto entry = snapshot.First(); entry; entry = snapshot.Next()) {
+      if (entry->name.size() != targetName.size()) {
+        continue;
+      }
       lowerName.assign(entry->name);
       LowerCase(lowerName);
       if (lowerName != targetName) {

@@ -43,27 +43,11 @@ bool Patience::TryAgainAfter(int error) {
   }
 }
 
-UniqueFd OpenFile(int folderFd, const ProcPath& path, Patience& patience) {
-  for (;;) {
-    UniqueFd file{::openat(folderFd, path.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (file || !patience.TryAgainAfter(errno)) {
-      return file;
-    }
-  }
+UniqueFd OpenFile(int folderFd, const ProcPath& path, Patience& patience, int moreFlags) {
+  return UniqueFd{Retried(patience, [&] {
+    return ::openat(folderFd, path.c_str(), O_RDONLY | O_CLOEXEC | moreFlags);
+  })};
 }
-
-namespace {
-
-ssize_t Read(int fd, char* into, std::size_t size, Patience& patience) {
-  for (;;) {
-    const ssize_t got = ::read(fd, into, size);
-    if (got >= 0 || !patience.TryAgainAfter(errno)) {
-      return got;
-    }
-  }
-}
-
-}  // namespace
 
 std::optional<std::string_view> ReadSmallFile(int folderFd, const ProcPath& path,
                                               std::span<char> buffer, Patience& patience) {
@@ -71,37 +55,12 @@ std::optional<std::string_view> ReadSmallFile(int folderFd, const ProcPath& path
   if (!file) {
     return std::nullopt;
   }
-  const ssize_t got = Read(file.get(), buffer.data(), buffer.size(), patience);
+  const ssize_t got =
+      Retried(patience, [&] { return ::read(file.get(), buffer.data(), buffer.size()); });
   if (got < 0) {
     return std::nullopt;
   }
   return std::string_view{buffer.data(), static_cast<std::size_t>(got)};
-}
-
-std::optional<std::string> ReadUpTo(int folderFd, const ProcPath& path, std::size_t limit,
-                                    std::size_t chunk, int nulls, Patience& patience) {
-  const UniqueFd fd = OpenFile(folderFd, path, patience);
-  if (!fd) {
-    return std::nullopt;
-  }
-  std::string text;
-  while (text.size() < limit) {
-    const std::size_t start = text.size();
-    text.resize(std::min(start + chunk, limit));
-    const ssize_t got = Read(fd.get(), text.data() + start, text.size() - start, patience);
-    if (got < 0) {
-      return std::nullopt;
-    }
-    // procfs marks the end by a short read.
-    const bool shortRead = static_cast<std::size_t>(got) < text.size() - start;
-    text.resize(start + static_cast<std::size_t>(got));
-    nulls -=
-        static_cast<int>(std::count(text.begin() + static_cast<long>(start), text.end(), '\0'));
-    if (shortRead || nulls <= 0) {
-      break;
-    }
-  }
-  return text;
 }
 
 }  // namespace ruvex::linux_proc

@@ -2,11 +2,11 @@
 #pragma once
 
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstddef>
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 
 #include "unique_fd.h"
@@ -40,17 +40,23 @@ class Patience {
   int interruptions_ = 0;
 };
 
+// A system call that returns -1 on failure, made again while `patience` says it is worth it.
+template <typename Call>
+auto Retried(Patience& patience, Call call) {
+  for (;;) {
+    const auto result = call();
+    if (result >= 0 || !patience.TryAgainAfter(errno)) {
+      return result;
+    }
+  }
+}
+
 // The file opened to be read, or no descriptor when the process is gone, may not be looked at,
 // or a shortage outlasted `patience`.
-UniqueFd OpenFile(int folderFd, const ProcPath& path, Patience& patience);
+UniqueFd OpenFile(int folderFd, const ProcPath& path, Patience& patience, int moreFlags = 0);
 
 // A small file read with one call into `buffer`, which procfs fills with the whole of it.
 std::optional<std::string_view> ReadSmallFile(int folderFd, const ProcPath& path,
                                               std::span<char> buffer, Patience& patience);
-
-// The start of a file, up to `limit` bytes, read in pieces of `chunk` until its end or until it
-// holds `nulls` NUL bytes.
-std::optional<std::string> ReadUpTo(int folderFd, const ProcPath& path, std::size_t limit,
-                                    std::size_t chunk, int nulls, Patience& patience);
 
 }  // namespace ruvex::linux_proc

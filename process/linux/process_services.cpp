@@ -1,21 +1,28 @@
 // The process services over /proc. The walk lists /proc as it goes, through one descriptor, and
 // reads each name from the process's comm: open, read, close, one process at a time, so that it
 // holds three descriptors at most, whatever the limit. Opening a match pins its /proc folder and
-// checks in its stat that it is still the program the walk saw, started before the snapshot. The
-// signal goes through the pinned folder, so an id handed out again since is never signalled.
+// asks the rules of ending_rules.h whether it is still the program the walk saw, started before
+// the snapshot. The signal goes through the pinned folder, so an id handed out again since is
+// never signalled. Every call is made again after a shortage while the press's patience lasts,
+// and the walk allocates nothing once begun but the owner of an opened match: a shortage, of
+// descriptors or of memory, concerns the one process it met.
 #include "process_services.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cstddef>
+#include <new>
 
+#include "dirent_listing.h"
+#include "ending_rules.h"
+#include "name_rules.h"
 #include "proc_file.h"
 #include "process_stat.h"
 #include "program_name.h"
@@ -27,16 +34,12 @@ namespace ruvex::process_services {
 
 using linux_proc::Patience;
 using linux_proc::ProcPath;
+using linux_proc::Retried;
 using linux_proc::UniqueFd;
 
 namespace {
 
-// Names are cut to this, so that whatever a process writes into its argv[0] costs the walk little.
-constexpr std::size_t kMaxNameUnits = 260;
 constexpr std::size_t kMaxPidDigits = 10;
-// Ends a name whose rest is unknown: a lone surrogate that neither a typed name nor a decoded
-// byte holds.
-constexpr char16_t kRestUnknown = u'\xDC00';
 
 std::optional<ProcessId> ParseNumber(std::string_view text) {
   ProcessId number = 0;
@@ -53,14 +56,23 @@ std::optional<ProcessId> ParseProcessId(std::string_view name) {
   return id && *id != 0 ? id : std::nullopt;
 }
 
-// This process's id as the /proc at `procFd` lists it: in a PID namespace that kept the outer
-// /proc, that is not getpid().
-ProcessId OwnIdIn(int procFd, const char* self) {
-  std::array<char, 16> target{};
-  const ssize_t length = ::readlinkat(procFd, self, target.data(), target.size());
-  const auto id =
-      length > 0 ? ParseNumber({target.data(), static_cast<std::size_t>(length)}) : std::nullopt;
-  return id ? *id : static_cast<ProcessId>(::getpid());
+// The /proc to walk: none when it cannot be opened, or when it is not procfs.
+UniqueFd OpenProc(Patience& patience) {
+  UniqueFd proc = linux_proc::OpenFile(AT_FDCWD, ProcPath{"/proc"}, patience, O_DIRECTORY);
+  struct statfs system {};
+  if (!proc || Retried(patience, [&] { return ::fstatfs(proc.get(), &system); }) != 0 ||
+      !linux_proc::IsProcFileSystem(static_cast<std::int64_t>(system.f_type))) {
+    return UniqueFd{-1};
+  }
+  return proc;
+}
+
+// What the /proc at `procFd` says of this process: nothing in a /proc of another PID namespace,
+// which has no "self", or when its status cannot be read.
+linux_proc::SelfStatus ReadSelf(int procFd, const char* status, std::span<char> buffer,
+                                Patience& patience) {
+  const auto text = linux_proc::ReadSmallFile(procFd, ProcPath{status}, buffer, patience);
+  return text ? linux_proc::ParseSelfStatus(*text) : linux_proc::SelfStatus{};
 }
 
 // A process's stat read through its pinned /proc folder, into `buffer`.
@@ -79,69 +91,52 @@ struct OwnedProcess::Native {
 };
 
 struct ProcessSnapshot::Native {
-  explicit Native(std::u16string_view target) : lowerTarget(target) {}
+  explicit Native(std::u16string_view target) : lowerTarget(target) {
+    kernelName.reserve(80);
+    name.reserve(linux_proc::kMaxNameUnits + 2);
+    lowerStart.reserve(linux_proc::kKernelNameBytes + 1);
+    if (proc) {
+      takenAt = linux_proc::TakeSnapshotMoment(proc.get(), patience);
+      std::array<char, 4096> buffer;
+      const auto self = ReadSelf(proc.get(), "self/status", buffer, patience);
+      ownId = self.id;
+      listsOwnIds = linux_proc::ListsOwnIds(self, static_cast<ProcessId>(::getpid()));
+    }
+  }
 
   std::u16string lowerTarget;
   Patience patience;
-  UniqueFd proc{::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-  linux_proc::SnapshotMoment takenAt = linux_proc::TakeSnapshotMoment(proc.get(), patience);
-  ProcessId ownId = OwnIdIn(proc.get(), "self");
-  std::optional<bool> listsOwnIds;     // found out at the first match
-  std::optional<ProcessId> highestId;  // pid_max, read when a start falls in the snapshot's tick
+  UniqueFd proc = OpenProc(patience);  // none: no snapshot
+  linux_proc::SnapshotMoment takenAt;
+  std::optional<ProcessId> ownId;  // none in a /proc of another PID namespace
+  bool listsOwnIds = false;        // of this process's own PID namespace
 
-  // What getdents64 gave of the listing, and how far the walk has read it.
-  alignas(dirent64) std::array<char, 16 * 1024> listing;
-  std::size_t listed = 0;
-  std::size_t read = 0;
+  alignas(dirent64) std::array<char, 16 * 1024> listingRoom;
+  linux_proc::DirentListing listing{proc.get(), listingRoom};
   bool begun = false;
 
   // The process the walk is at.
   ProcessId id = 0;
-  std::string folder;
+  std::string folder;  // its id's digits, which fit a string's own room
   std::string kernelName;
   std::u16string name;
   std::u16string lowerStart;  // room for the start of a cut name, lower-cased
-
-  struct ListedProcess {
-    ProcessId id;
-    std::string_view folder;
-  };
-
-  // The next folder of /proc that is named by a process id; nothing at the end.
-  std::optional<ListedProcess> NextListed() {
-    for (;;) {
-      if (read == listed) {
-        ssize_t got = 0;
-        while ((got = ::getdents64(proc.get(), listing.data(), listing.size())) < 0) {
-          if (!patience.TryAgainAfter(errno)) {
-            return std::nullopt;
-          }
-        }
-        if (got == 0) {
-          return std::nullopt;
-        }
-        listed = static_cast<std::size_t>(got);
-        read = 0;
-      }
-      const auto* item = reinterpret_cast<const dirent64*>(listing.data() + read);
-      read += item->d_reclen;
-      const std::string_view itemName{item->d_name};
-      if (const auto listedId = ParseProcessId(itemName)) {
-        return ListedProcess{*listedId, itemName};
-      }
-    }
-  }
+  linux_proc::NameRoom nameRoom;
 
   std::optional<ProcessEntry> NextEntry() {
     std::array<char, 80> comm;  // a process's name fits 15 bytes, a kernel thread's 63
-    while (const auto next = NextListed()) {
+    while (const auto listed = listing.Next(patience)) {
+      const auto listedId = ParseProcessId(*listed);
+      if (!listedId) {
+        continue;
+      }
       const auto text =
-          linux_proc::ReadSmallFile(proc.get(), ProcPath{next->folder, "comm"}, comm, patience);
+          linux_proc::ReadSmallFile(proc.get(), ProcPath{*listed, "comm"}, comm, patience);
       if (!text || !text->ends_with('\n')) {
         continue;  // gone since it was listed, or not to be read
       }
-      id = next->id;
-      folder.assign(next->folder);
+      id = *listedId;
+      folder.assign(*listed);
       kernelName.assign(text->substr(0, text->size() - 1));
       ReadName();
       return ProcessEntry{id, name};
@@ -155,58 +150,36 @@ struct ProcessSnapshot::Native {
   // say). So only a name that could begin the target is completed; any other, or one that
   // cannot be completed, ends in kRestUnknown.
   void ReadName() {
-    linux_proc::Utf8ToUtf16(kernelName, kMaxNameUnits, name);
+    linux_proc::DecodeProgramName(kernelName, false, name);
     if (kernelName.size() != linux_proc::kKernelNameBytes) {
       return;
     }
-    if (CouldBeginTarget()) {
+    if (linux_proc::CutCouldBegin(name, lowerTarget, lowerStart)) {
       if (const auto whole =
-              linux_proc::CompleteCutName(proc.get(), folder, kernelName, patience)) {
-        linux_proc::Utf8ToUtf16(*whole, kMaxNameUnits, name);
+              linux_proc::CompleteCutName(proc.get(), folder, kernelName, nameRoom, patience)) {
+        linux_proc::DecodeProgramName(*whole, false, name);
         return;
       }
     }
-    name.push_back(kRestUnknown);
+    name.push_back(linux_proc::kRestUnknown);
   }
 
-  bool CouldBeginTarget() {
-    lowerStart.assign(name);
-    // The cut may have split the last character: leave out the bytes of it that it kept.
-    for (int bytes = 0;
-         bytes < 3 && !lowerStart.empty() && linux_proc::IsUndecodableByte(lowerStart.back());
-         ++bytes) {
-      lowerStart.pop_back();
+  // The stat of the process the walk is at, read through its `pinned` folder, when the rules
+  // say that this press ends it.
+  std::optional<linux_proc::StatFields> CheckedStat(const UniqueFd& pinned,
+                                                    std::span<char> buffer) {
+    const auto stat = ReadStat(pinned, buffer, patience);
+    if (!stat || !linux_proc::IsEndableProgram(*stat) || stat->name != kernelName) {
+      return std::nullopt;
     }
-    LowerCase(lowerStart);
-    return std::u16string_view{lowerTarget}.starts_with(lowerStart);
-  }
-
-  bool StartedBeforeSnapshot(std::uint64_t startTime) {
-    if (startTime == takenAt.tick && !highestId) {
-      highestId = linux_proc::HighestId(proc.get(), patience);
+    linux_proc::StartReading reading{id, stat->startTime, linux_proc::ClockTicksSinceBoot(), {}};
+    if (reading.startTick == takenAt.tick && listsOwnIds) {
+      reading.lastIdNow = linux_proc::LastIdHandedOut(proc.get(), patience);
     }
-    // The last id handed out is this namespace's: of use only where the walk's ids are too.
-    return linux_proc::StartedBefore(takenAt, startTime, id, highestId.value_or(0)) &&
-           (startTime != takenAt.tick || ListsOwnIds());
-  }
-
-  // Whether this /proc lists the ids of this process's own PID namespace, which kill() and
-  // ns_last_pid speak of. Its status says in NSpid: one id for each namespace from /proc's own
-  // down to this process's.
-  bool ListsOwnIds() {
-    if (!listsOwnIds) {
-      std::array<char, 4096> buffer;
-      const auto status =
-          linux_proc::ReadSmallFile(proc.get(), ProcPath{"self/status"}, buffer, patience);
-      const auto line = status ? status->find("\nNSpid:\t") : std::string_view::npos;
-      if (line == std::string_view::npos) {
-        listsOwnIds = ownId == static_cast<ProcessId>(::getpid());  // a kernel older than 4.1
-      } else {
-        const auto ids = status->substr(line + 8, status->find('\n', line + 1) - line - 8);
-        listsOwnIds = ids.find('\t') == std::string_view::npos;
-      }
+    if (!linux_proc::StartedBefore(takenAt, reading, listsOwnIds)) {
+      return std::nullopt;
     }
-    return *listsOwnIds;
+    return stat;
   }
 };
 
@@ -242,14 +215,10 @@ ProcessSnapshot::ProcessSnapshot(std::u16string_view lowerTarget)
 
 std::optional<ProcessEntry> ProcessSnapshot::First() {
   Native& snapshot = *native_;
-  if (!snapshot.proc) {
-    return std::nullopt;
-  }
-  if (snapshot.begun && ::lseek(snapshot.proc.get(), 0, SEEK_SET) != 0) {
+  if (!snapshot.proc || (snapshot.begun && !snapshot.listing.Rewind())) {
     return std::nullopt;
   }
   snapshot.begun = true;
-  snapshot.listed = snapshot.read = 0;
   return snapshot.NextEntry();
 }
 
@@ -267,26 +236,34 @@ std::optional<OwnedProcess> ProcessSnapshot::Open(const ProcessEntry& entry) {
     return std::nullopt;
   }
   using Owned = std::unique_ptr<OwnedProcess::Native, OwnedProcess::NativeDeleter>;
-  if (entry.id == snapshot.ownId) {
-    return OwnedProcess{Owned{new OwnedProcess::Native{UniqueFd{-1}}}};
+  try {
+    if (entry.id == snapshot.ownId) {
+      return OwnedProcess{Owned{new OwnedProcess::Native{UniqueFd{-1}}}};
+    }
+    UniqueFd folder = linux_proc::OpenFile(snapshot.proc.get(), ProcPath{snapshot.folder},
+                                           snapshot.patience, O_DIRECTORY);
+    if (!folder) {
+      return std::nullopt;
+    }
+    // Read through the pinned folder, stat is this process's for sure, or nothing once it is
+    // gone.
+    std::array<char, 1024> buffer;
+    const auto stat = snapshot.CheckedStat(folder, buffer);
+    if (!stat) {
+      return std::nullopt;
+    }
+    const ProcessId idToKill = snapshot.listsOwnIds ? entry.id : 0;
+    return OwnedProcess{
+        Owned{new OwnedProcess::Native{std::move(folder), idToKill, stat->startTime}}};
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;  // no memory to hold this one open: the walk goes on without it
   }
-  UniqueFd folder =
-      linux_proc::OpenFile(snapshot.proc.get(), ProcPath{snapshot.folder}, snapshot.patience);
-  if (!folder) {
-    return std::nullopt;
-  }
-  // Read through the pinned folder, stat is this process's for sure, or nothing once it is gone.
-  std::array<char, 1024> buffer;
-  const auto stat = ReadStat(folder, buffer, snapshot.patience);
-  if (!stat || !linux_proc::IsEndableProgram(*stat) || stat->name != snapshot.kernelName ||
-      !snapshot.StartedBeforeSnapshot(stat->startTime)) {
-    return std::nullopt;
-  }
-  const ProcessId idToKill = snapshot.ListsOwnIds() ? entry.id : 0;
-  return OwnedProcess{
-      Owned{new OwnedProcess::Native{std::move(folder), idToKill, stat->startTime}}};
 }
 
-ProcessId CurrentProcessId() { return OwnIdIn(AT_FDCWD, "/proc/self"); }
+ProcessId CurrentProcessId() {
+  Patience patience;
+  std::array<char, 4096> buffer;
+  return ReadSelf(AT_FDCWD, "/proc/self/status", buffer, patience).id.value_or(0);
+}
 
 }  // namespace ruvex::process_services

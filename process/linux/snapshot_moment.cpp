@@ -7,7 +7,6 @@
 #include <charconv>
 
 namespace ruvex::linux_proc {
-namespace {
 
 std::uint64_t ClockTicksSinceBoot() {
   timespec now{};
@@ -20,10 +19,9 @@ std::uint64_t ClockTicksSinceBoot() {
   return nanoseconds / nanosecondsPerTick;
 }
 
-// The number that a file of /proc/sys/kernel holds.
-std::optional<ProcessId> KernelNumber(int procFd, const char* file, Patience& patience) {
+std::optional<ProcessId> LastIdHandedOut(int procFd, Patience& patience) {
   std::array<char, 32> buffer;
-  const auto text = ReadSmallFile(procFd, ProcPath{file}, buffer, patience);
+  const auto text = ReadSmallFile(procFd, ProcPath{"sys/kernel/ns_last_pid"}, buffer, patience);
   ProcessId number = 0;
   if (!text ||
       std::from_chars(text->data(), text->data() + text->size(), number).ec != std::errc{}) {
@@ -32,33 +30,17 @@ std::optional<ProcessId> KernelNumber(int procFd, const char* file, Patience& pa
   return number;
 }
 
-}  // namespace
-
 SnapshotMoment TakeSnapshotMoment(int procFd, Patience& patience) {
-  // The last id read between two readings of the clock that agree belongs to that tick.
   SnapshotMoment moment;
   for (int tries = 0; tries < 3; ++tries) {
     moment.tick = ClockTicksSinceBoot();
-    moment.lastId = KernelNumber(procFd, "sys/kernel/ns_last_pid", patience);
+    moment.lastId = LastIdHandedOut(procFd, patience);
     if (ClockTicksSinceBoot() == moment.tick) {
       return moment;
     }
   }
   moment.lastId.reset();
   return moment;
-}
-
-ProcessId HighestId(int procFd, Patience& patience) {
-  constexpr ProcessId kDefault = 32768;
-  return KernelNumber(procFd, "sys/kernel/pid_max", patience).value_or(kDefault);
-}
-
-bool StartedBefore(const SnapshotMoment& moment, std::uint64_t startTick, ProcessId id,
-                   ProcessId highestId) {
-  if (startTick != moment.tick) {
-    return startTick < moment.tick;
-  }
-  return moment.lastId && id <= *moment.lastId && *moment.lastId - id < highestId / 2;
 }
 
 }  // namespace ruvex::linux_proc

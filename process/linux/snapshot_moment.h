@@ -1,36 +1,24 @@
-// When a snapshot of /proc was taken, precisely enough to tell of every process whether it
-// started before: its start in clock ticks since boot settles it, except in the snapshot's own
-// tick. There the order of ids does: they are handed out in turn, up to the highest id
-// (pid_max) and then again from the lowest free one.
+// Reading when a snapshot of /proc was taken, precisely enough to tell of every process whether
+// it started before (see ending_rules.h).
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
+#include "ending_rules.h"
 #include "proc_file.h"
 
 namespace ruvex::linux_proc {
 
-using ProcessId = std::uint32_t;
+// The clock that /proc/PID/stat counts starts by, in ticks since boot: the boot of this
+// process's time namespace.
+std::uint64_t ClockTicksSinceBoot();
 
-struct SnapshotMoment {
-  std::uint64_t tick = 0;           // in clock ticks since boot, as /proc/PID/stat counts them
-  std::optional<ProcessId> lastId;  // the id handed out last before it (ns_last_pid)
-};
+// The id handed out last in this process's own PID namespace (ns_last_pid). `procFd` is an open
+// /proc.
+std::optional<ProcessId> LastIdHandedOut(int procFd, Patience& patience);
 
-// Now, for the processes of this process's own PID namespace. `procFd` is an open /proc.
+// Now: the last id read between two readings of the clock that agree belongs to that tick.
 SnapshotMoment TakeSnapshotMoment(int procFd, Patience& patience);
-
-// The highest process id (pid_max), which the ids wrap around after.
-ProcessId HighestId(int procFd, Patience& patience);
-
-// Whether a process that started at `startTick` with `id` started before `moment`. In the
-// moment's own tick, it did if its id is at most the last one handed out and less than half of
-// `highestId` (pid_max) below it; a larger gap is taken for a wrap-around since, which makes it
-// later. An earlier process whose id came just before a wrap-around counts as later too: it is
-// left for the next press, rather than risk ending one that started after this one. Without
-// the last id, every process of that tick counts as later.
-bool StartedBefore(const SnapshotMoment& moment, std::uint64_t startTick, ProcessId id,
-                   ProcessId highestId);
 
 }  // namespace ruvex::linux_proc

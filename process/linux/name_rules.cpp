@@ -1,0 +1,29 @@
+#include "name_rules.h"
+
+#include "process_services.h"
+#include "utf8_to_utf16.h"
+
+namespace ruvex::linux_proc {
+
+void DecodeProgramName(std::string_view bytes, bool restUnknown, std::u16string& out) {
+  Utf8ToUtf16(bytes, kMaxNameUnits + 1, out);
+  if (out.size() > kMaxNameUnits) {
+    out.resize(kMaxNameUnits);
+    restUnknown = true;
+  }
+  if (restUnknown) {
+    out.push_back(kRestUnknown);
+  }
+}
+
+bool CutCouldBegin(std::u16string_view cut, std::u16string_view lowerTarget, std::u16string& room) {
+  // A UTF-8 character is at most 4 bytes: at most 3 of them are kept.
+  for (int bytes = 0; bytes < 3 && !cut.empty() && IsUndecodableByte(cut.back()); ++bytes) {
+    cut.remove_suffix(1);
+  }
+  room.assign(cut);
+  process_services::LowerCase(room);
+  return lowerTarget.starts_with(room);
+}
+
+}  // namespace ruvex::linux_proc

@@ -1,0 +1,182 @@
+// The kill command where /proc is not what it seems: a file system made up to look like it, the
+// /proc of another PID namespace, and a clock that a time namespace shifted back. Each runs the
+// real kill command in ruvex_kill_by_name_tool, inside namespaces of the test's own user; a
+// machine that refuses them skips the test and says why.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "child_process.h"
+#include "own_folder.h"
+#include "proc_readings.h"
+#include "temp_folder.h"
+#include "unique_suffix.h"
+#include "wait_until.h"
+
+namespace ruvex {
+namespace {
+
+using testing_support::ChildProcess;
+using testing_support::SleeperProgram;
+using testing_support::Stream;
+using testing_support::TempFolder;
+using testing_support::UniqueSuffix;
+using testing_support::WaitUntil;
+
+bool Allowed(const std::string& unshareOptions) {
+  return std::system(("unshare --user --map-root-user " + unshareOptions + " true >/dev/null 2>&1")
+                         .c_str()) == 0;
+}
+
+std::string KillTool(const TempFolder& folder, const std::string& name) {
+  return folder.Copy(testing_support::OwnFolder() / "ruvex_kill_by_name_tool", name);
+}
+
+// The processes, as this test's /proc lists them, whose kernel name is `name`.
+std::vector<pid_t> Named(const std::string& name) {
+  std::vector<pid_t> found;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string pid = entry.path().filename();
+    if (pid.find_first_not_of("0123456789") == std::string::npos &&
+        testing_support::KernelName(std::stoi(pid)) == name) {
+      found.push_back(std::stoi(pid));
+    }
+  }
+  return found;
+}
+
+TEST(UntrustedProcTest, AProcThatIsNotProcfsGivesNoSnapshot) {
+  if (!Allowed("--mount")) {
+    GTEST_SKIP() << "this machine refuses unshare --user --mount: no /proc can be mounted over";
+  }
+  const std::string suffix = UniqueSuffix();
+  TempFolder folder;
+  ChildProcess innocent(folder.Copy(SleeperProgram(), "innocent-" + suffix + ".bin"));
+  const std::string name = "mu-" + suffix + ".bin";
+  // A tmpfs on /proc whose made-up entry gives the innocent process's id the typed name, with a
+  // self, a status and a last id that a real /proc of this namespace would have.
+  const std::string script = folder.Write("made-up-" + suffix + ".sh", R"(#!/bin/sh
+set -e
+mount -t tmpfs none /proc
+mkdir -p "/proc/$3" "/proc/$$" /proc/sys/kernel
+printf '%s\n' "$2" >"/proc/$3/comm"
+printf '%s (%s) S 1 %s %s 0 -1 4194560 0 0 0 0 0 0 0 0 20 0 1 0 1 0 0\n' "$3" "$2" "$3" "$3" \
+  >"/proc/$3/stat"
+printf 'Name:\ttool\nPid:\t%s\nNSpid:\t%s\n' $$ $$ >"/proc/$$/status"
+ln -s $$ /proc/self
+echo 1 >/proc/sys/kernel/ns_last_pid
+exec "$1" --refuse=pidfd_send_signal:ENOSYS "$2"
+)");
+  ChildProcess press("/usr/bin/unshare",
+                     {"unshare", "--user", "--map-root-user", "--mount", "--fork", "/bin/sh",
+                      script, KillTool(folder, "k-" + suffix), name, std::to_string(innocent.id())},
+                     {.input = Stream::kPipe});
+  ASSERT_TRUE(WaitUntil([&] { return !Named("k-" + suffix).empty(); }));
+  press.WriteLine("go");
+
+  EXPECT_TRUE(press.ExitedWith(0));
+  EXPECT_TRUE(innocent.IsRunning()) << "a made-up entry's id reached kill()";
+}
+
+// Only the mount namespace of a container entered, as `nsenter -m` does: /proc lists the ids of
+// the container's PID namespace, in which this process has none. Its matches are given the ids
+// of an innocent process outside and of the press itself.
+TEST(UntrustedProcTest, TheProcOfAnotherPidNamespaceLendsNoIdToKill) {
+  if (!Allowed("--pid --fork --mount-proc")) {
+    GTEST_SKIP() << "this machine refuses unshare --user --pid --mount-proc: no container";
+  }
+  const std::string suffix = UniqueSuffix();
+  TempFolder folder;
+  ChildProcess innocent(folder.Copy(SleeperProgram(), "innocent-" + suffix + ".bin"));
+  const std::string name = "ct-" + suffix + ".bin";
+  const std::string target = folder.Copy(SleeperProgram(), name);
+  // In the container: given an id, start a match under each of that id and the innocent's.
+  const std::string script = folder.Write("container-" + suffix + ".sh", R"(#!/bin/sh
+read own
+for id in "$2" "$own"; do
+  echo $((id - 1)) >/proc/sys/kernel/ns_last_pid
+  "$1" &
+done
+wait
+)");
+  ChildProcess container("/usr/bin/unshare",
+                         {"unshare", "--user", "--map-root-user", "--pid", "--fork", "--mount-proc",
+                          "--kill-child", "/bin/sh", script, target, std::to_string(innocent.id())},
+                         {.input = Stream::kPipe});
+  pid_t shell = 0;  // the container's first process, as this test sees it
+  ASSERT_TRUE(WaitUntil([&] {
+    for (const pid_t pid : Named("sh")) {
+      std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+      for (std::string line; std::getline(status, line);) {
+        if (line == "PPid:\t" + std::to_string(container.id())) shell = pid;
+      }
+    }
+    return shell != 0;
+  }));
+  const std::string tool = KillTool(folder, "k-" + suffix);
+  const auto enter = [&](std::vector<std::string> options) {
+    std::vector<std::string> arguments{
+        "nsenter", "--target", std::to_string(shell), "--user", "--preserve-credentials",
+        "--mount", tool};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    arguments.push_back(name);
+    return ChildProcess("/usr/bin/nsenter", arguments, {.input = Stream::kPipe});
+  };
+  ChildProcess refused = enter({"--refuse=pidfd_send_signal:ENOSYS"});
+  ASSERT_TRUE(WaitUntil([&] {
+    return testing_support::KernelName(static_cast<pid_t>(refused.id())) == "k-" + suffix;
+  }));
+  container.WriteLine(std::to_string(refused.id()));
+  ASSERT_TRUE(WaitUntil([&] { return Named(name).size() == 2; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));  // their starts a few ticks back
+
+  refused.WriteLine("go");
+  EXPECT_TRUE(refused.ExitedWith(0)) << "the press took a match's id for its own";
+  EXPECT_TRUE(innocent.IsRunning()) << "a match's id in the container reached kill()";
+  EXPECT_EQ(Named(name).size(), 2U) << "with pidfd_send_signal refused, nothing can end them";
+
+  ChildProcess press = enter({});
+  ASSERT_TRUE(WaitUntil([&] {
+    return testing_support::KernelName(static_cast<pid_t>(press.id())) == "k-" + suffix;
+  }));
+  press.WriteLine("go");
+  EXPECT_TRUE(press.ExitedWith(0));
+  EXPECT_TRUE(WaitUntil([&] { return Named(name).empty(); })) << "pinned, they are ended";
+  EXPECT_TRUE(innocent.IsRunning());
+}
+
+// In a time namespace whose boot-time offset is larger back than a process is old, that
+// process's start shows far in the future.
+TEST(UntrustedProcTest, InATimeNamespaceShiftedBackOlderProcessesAreEnded) {
+  if (!Allowed("--time --boottime -1 --fork")) {
+    GTEST_SKIP() << "this machine refuses unshare --user --time: no time namespace to test in";
+  }
+  const std::string suffix = UniqueSuffix();
+  const std::string name = "tns-" + suffix + ".bin";
+  TempFolder folder;
+  ChildProcess old(folder.Copy(SleeperProgram(), name));
+  std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+  double uptime = 0;
+  std::ifstream("/proc/uptime") >> uptime;
+  const long offset = -(static_cast<long>(uptime) - 1);  // older than this: shown in the future
+
+  ChildProcess press("/usr/bin/unshare",
+                     {"unshare", "--user", "--map-root-user", "--time", "--boottime",
+                      std::to_string(offset), "--fork", KillTool(folder, "k-" + suffix), name},
+                     {.input = Stream::kPipe});
+  ASSERT_TRUE(WaitUntil([&] { return !Named("k-" + suffix).empty(); }));
+  press.WriteLine("go");
+
+  EXPECT_TRUE(press.ExitedWith(0));
+  EXPECT_TRUE(old.WasKilled());
+}
+
+}  // namespace
+}  // namespace ruvex
