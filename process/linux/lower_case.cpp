@@ -1,47 +1,42 @@
 // glibc's simple lower-case mapping in its C.UTF-8 locale: all of Unicode, one character at a
 // time, the same whatever locale the user runs under. A surrogate pair is mapped as the code
-// point it encodes. The program's own locale is left alone. ASCII is lowered here, so the locale
-// is loaded only once a name holds more than ASCII: most presses never pay for it.
-#include <locale.h>
-#include <wctype.h>
+// point it encodes. The mapping is taken from glibc when the program is built (the runs that
+// ruvex_lower_case_runs writes), so a press loads nothing for it and no shortage can change it.
+// ASCII, as most names are throughout, is lowered without a look-up.
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
 
 #include "process_services.h"
 
 namespace ruvex::process_services {
 namespace {
 
-class LowerCaseMapping {
- public:
-  LowerCaseMapping() : locale_(::newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{})) {
-    if (locale_ == locale_t{}) {
-      locale_ = ::newlocale(LC_CTYPE_MASK, "C", locale_t{});
-    }
-  }
-  LowerCaseMapping(const LowerCaseMapping&) = delete;
-  LowerCaseMapping& operator=(const LowerCaseMapping&) = delete;
-  ~LowerCaseMapping() {
-    if (locale_ != locale_t{}) {
-      ::freelocale(locale_);
-    }
-  }
+// The characters from `first` to `last`, every one or every other one, that lower by `offset`.
+struct LowerCaseRun {
+  char32_t first;
+  char32_t last;
+  std::int32_t offset;
+  bool everyOther;
+};
 
-  char32_t Lower(char32_t character) const {
-    if (locale_ == locale_t{}) {
-      return character;  // no locale could be made: ASCII is all that can be lowered
-    }
-    return static_cast<char32_t>(::towlower_l(static_cast<wint_t>(character), locale_));
-  }
-
- private:
-  locale_t locale_;
+// In order, none overlapping another.
+constexpr LowerCaseRun kLowerCaseRuns[] = {
+#include "lower_case_runs.inc"
 };
 
 char32_t Lower(char32_t character) {
   if (character < 0x80) {
     return character >= U'A' && character <= U'Z' ? character + (U'a' - U'A') : character;
   }
-  static const LowerCaseMapping mapping;
-  return mapping.Lower(character);
+  const auto run = std::lower_bound(
+      std::begin(kLowerCaseRuns), std::end(kLowerCaseRuns), character,
+      [](const LowerCaseRun& candidate, char32_t wanted) { return candidate.last < wanted; });
+  if (run == std::end(kLowerCaseRuns) || character < run->first ||
+      (run->everyOther && (character - run->first) % 2 != 0)) {
+    return character;
+  }
+  return character + static_cast<char32_t>(run->offset);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -176,6 +177,25 @@ std::vector<FaultRow> Rows() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Linux, FaultTableTest, testing::ValuesIn(Rows()));
+
+// The first press to lower a letter beyond ASCII finds no descriptor free; the next press, in the
+// same process, lowers it as every press does.
+TEST(ShortageTest, LeavesTheCaseMappingOfLaterPressesAsItIs) {
+  const std::string suffix = UniqueSuffix();
+  TempFolder folder;
+  ChildProcess match(folder.Copy(SleeperProgram(), "\u00C4rger-" + suffix));
+  const std::string killer = folder.Copy(OwnFolder() / "ruvex_kill_by_name_tool", "k-" + suffix);
+  ChildProcess press(killer, {killer, "--starved-first", "\u00E4RGER-" + suffix},
+                     {.input = Stream::kPipe, .output = Stream::kPipe});
+  press.WriteLine("go");
+  ASSERT_EQ(press.ReadLine(std::chrono::steady_clock::now() + testing_support::kWaitDeadline),
+            "pressed");
+  EXPECT_TRUE(match.IsRunning()) << "with no descriptor free, a press reads no /proc";
+  press.WriteLine("go");
+
+  EXPECT_TRUE(press.ExitedWith(0));
+  EXPECT_TRUE(match.WasKilled());
+}
 
 }  // namespace
 }  // namespace ruvex

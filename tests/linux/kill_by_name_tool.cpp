@@ -3,7 +3,10 @@
 // shows what happens when the kill command's own executable is the one named. Before the name:
 //   --hold=N             it holds N descriptors, no more, as a running window holds its own
 //   --refuse=CALL:ERRNO  from the line on, a seccomp filter refuses that system call
+//   --starved-first      on the line, it first makes a press of that name with no descriptor to
+//                        be had, says "pressed", and waits for one more line before the press
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -17,13 +20,37 @@
 #include "refused_calls.h"
 #include "utf8_to_utf16.h"
 
+namespace {
+
+// A press while every descriptor is taken: the limit lowered to the lowest free one, for it alone.
+// False if the limit could not be lowered, or not put back.
+bool PressWithNoDescriptorFree(const std::u16string& name) {
+  rlimit given{};
+  const int lowestFree = ::open("/dev/null", O_RDONLY);
+  if (lowestFree < 0 || ::close(lowestFree) != 0 || ::getrlimit(RLIMIT_NOFILE, &given) != 0) {
+    return false;
+  }
+  rlimit none = given;
+  none.rlim_cur = static_cast<rlim_t>(lowestFree);
+  if (::setrlimit(RLIMIT_NOFILE, &none) != 0) {
+    return false;
+  }
+  ruvex::KillProcessesByName(name);
+  return ::setrlimit(RLIMIT_NOFILE, &given) == 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   std::vector<std::string_view> refusals;
+  bool starvedFirst = false;
   int index = 1;
   for (; index < argc && std::string_view{argv[index]}.starts_with("--"); ++index) {
     const std::string_view option{argv[index]};
     if (option.starts_with("--refuse=")) {
       refusals.push_back(option.substr(9));
+    } else if (option == "--starved-first") {
+      starvedFirst = true;
     } else if (option.starts_with("--hold=")) {
       const int held = std::atoi(argv[index] + 7);
       ::close_range(static_cast<unsigned>(held), ~0U, 0);  // what the test runner left open
@@ -41,6 +68,15 @@ int main(int argc, char** argv) {
   for (const auto refusal : refusals) {
     ruvex::testing_support::Refuse(refusal);
   }
-  ruvex::KillProcessesByName(ruvex::linux_proc::Utf8ToUtf16(argv[index], SIZE_MAX));
+  const std::u16string name = ruvex::linux_proc::Utf8ToUtf16(argv[index], SIZE_MAX);
+  if (starvedFirst) {
+    if (!PressWithNoDescriptorFree(name)) {
+      std::cerr << "ruvex_kill_by_name_tool: cannot lower the descriptor limit\n";
+      return 3;
+    }
+    std::cout << "pressed" << std::endl;
+    std::getline(std::cin, go);
+  }
+  ruvex::KillProcessesByName(name);
   return 0;
 }

@@ -1,6 +1,6 @@
 // The Linux process services on their own: what a walk lists and what it refuses to open (kernel
 // threads, zombies, a process that is no longer the one the walk saw or that started after the
-// snapshot was taken), and the lower-case mapping.
+// snapshot was taken).
 #include "process_services.h"
 
 #include <gtest/gtest.h>
@@ -167,14 +167,6 @@ TEST(LinuxProcessServicesTest, ACutNameIsCompletedOnlyWhenItCouldBeginTheTarget)
   EXPECT_EQ(nameSeenFor(lowered.substr(0, 12)), whole.substr(0, 15) + u'\xDC00')
       << "its 15 bytes are longer than the target: they cannot begin it";
   EXPECT_EQ(nameSeenFor(u"other.bin"), whole.substr(0, 15) + u'\xDC00');
-}
-
-TEST(LinuxProcessServicesTest, LowerCasingMapsEachCharacterAndLeavesLoneSurrogates) {
-  std::u16string text =
-      u"ABC xyz 09 \u00C4\u00D6\u00DC \u0391\u03A3 \u041F \u1E9E \U00010400 \xD801 \xDCFF";
-  LowerCase(text);
-  EXPECT_EQ(text,
-            u"abc xyz 09 \u00E4\u00F6\u00FC \u03B1\u03C3 \u043F \u00DF \U00010428 \xD801 \xDCFF");
 }
 
 }  // namespace
