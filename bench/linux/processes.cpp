@@ -8,7 +8,9 @@
 //   kill TOTAL MATCHING REPS  with TOTAL sleepers of which MATCHING bear the name, the time from
 //                             starting one run until their parent, a fresh one each run, reaped
 //                             them all, and the CPU time of the run's own process; and of the
-//                             floor, where that parent ends them itself by their ids; on any CPU
+//                             two floors: the least work of a kill by name (list /proc, read each
+//                             comm, kill() each match by its id), and that parent ending them
+//                             itself by the ids it knows, with no search; on any CPU
 //   memory MORE REPS          the peak resident memory of one run that matches nothing, among the
 //                             processes there are and among MORE more
 // Prints one CSV row per run; the first round of runs warms up and is not printed. The CPU time
@@ -192,7 +194,8 @@ void Kill(long total, long matching, int reps) {
       {"ruvex", {Beside("ruvex_bench_kill"), name, "--when-told"}, true},
       {"pkill", {"pkill", "-x", "-i", name}},
       {"killall", {"killall", "-e", "-I", name}},
-      {"floor", {}},
+      {"least-work kill", {Beside("ruvex_bench_kill_floor"), name}, true},
+      {"parent kill", {}},
   };
   std::cerr << "kill: " << matching << " of " << total << " processes\n";
   const ChildProcess others = StartSleepers(othersProgram, total - matching);
