@@ -41,7 +41,33 @@ struct FaultRow {
   // The matches' name begins with the Kelvin sign, typed as "k": a letter beyond ASCII, met only
   // during the walk, whose lower case is ASCII.
   bool nameBeyondAscii = false;
+  // The press may take this much more address space than it holds when it begins, and a decoy
+  // that shares the matches' first 15 bytes, under another file name, comes before them in the
+  // walk with an argv[0] of 120,000 bytes: completing its name must not need that memory.
+  std::optional<rlim_t> addressSpaceHeadroom = std::nullopt;
 };
+
+// The address space a process holds, from its status.
+rlim_t AddressSpace(const ChildProcess& process) {
+  std::ifstream status("/proc/" + std::to_string(process.id()) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmSize:")) {
+      return std::stoull(line.substr(7)) * 1024;
+    }
+  }
+  return 0;
+}
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RUVEX_ADDRESS_SANITIZER
+#endif
+#endif
+#ifdef RUVEX_ADDRESS_SANITIZER
+constexpr bool kAddressSanitizer = true;  // whose shadow memory no address-space limit allows
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
 
 void PrintTo(const FaultRow& row, std::ostream* out) {
   *out << row.what;
@@ -87,6 +113,9 @@ class FaultTableTest : public testing::TestWithParam<FaultRow> {};
 
 TEST_P(FaultTableTest, EndsExactlyTheMatches) {
   const FaultRow& row = GetParam();
+  if (row.addressSpaceHeadroom && kAddressSanitizer) {
+    GTEST_SKIP() << "the address sanitizer cannot run under an address-space limit";
+  }
   const std::string suffix = UniqueSuffix();
   const std::string name = "fault-" + suffix + "-long-name.bin";  // cut by the kernel
   const std::string fileName = row.nameBeyondAscii ? "\u212A" + name : name;
@@ -97,6 +126,16 @@ TEST_P(FaultTableTest, EndsExactlyTheMatches) {
   ChildProcess shorter(folder.Copy(SleeperProgram(), fileName.substr(0, 20)));
   ChildProcess other(folder.Copy(SleeperProgram(), "other-" + suffix + ".bin"));
 
+  std::optional<ChildProcess> decoy;
+  if (row.addressSpaceHeadroom) {
+    const std::string decoyPath = folder.Copy(SleeperProgram(), "decoy-" + suffix + ".bin");
+    decoy.emplace(
+        decoyPath,
+        std::vector<std::string>{std::string(120'000, 'd'), "--comm=" + fileName.substr(0, 15)},
+        testing_support::ChildOptions{.input = Stream::kPipe});
+    decoy->WriteLine("go");
+    ASSERT_TRUE(testing_support::WaitForKernelName(*decoy, fileName));
+  }
   std::vector<std::unique_ptr<ChildProcess>> matches;
   std::vector<std::pair<pid_t, std::string>> forked;  // their ids and stat lines
   const rlim_t processLimit = TasksOfThisUser() + 20;
@@ -120,7 +159,7 @@ TEST_P(FaultTableTest, EndsExactlyTheMatches) {
   }
 
   const std::string killer = folder.Copy(OwnFolder() / "ruvex_kill_by_name_tool", "k-" + suffix);
-  std::vector<std::string> arguments{killer};
+  std::vector<std::string> arguments{killer, "--say-ready"};
   arguments.insert(arguments.end(), row.options.begin(), row.options.end());
   arguments.push_back(typedName);
   // A sanitized build's leak check at exit runs in a thread of its own, which the limit refuses.
@@ -129,7 +168,9 @@ TEST_P(FaultTableTest, EndsExactlyTheMatches) {
   if (row.atProcessLimit) {
     ::setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
   }
-  ChildProcess press(killer, arguments, {.input = Stream::kPipe});
+  ChildProcess press(killer, arguments, {.input = Stream::kPipe, .output = Stream::kPipe});
+  ASSERT_EQ(press.ReadLine(std::chrono::steady_clock::now() + testing_support::kWaitDeadline),
+            "ready");
   if (leakOptions == nullptr) {
     ::unsetenv("LSAN_OPTIONS");
   } else {
@@ -140,6 +181,9 @@ TEST_P(FaultTableTest, EndsExactlyTheMatches) {
   }
   if (row.atProcessLimit) {
     Limit(press, RLIMIT_NPROC, processLimit);
+  }
+  if (row.addressSpaceHeadroom) {
+    Limit(press, RLIMIT_AS, AddressSpace(press) + *row.addressSpaceHeadroom);
   }
   press.WriteLine("go");
 
@@ -153,6 +197,9 @@ TEST_P(FaultTableTest, EndsExactlyTheMatches) {
   }
   EXPECT_TRUE(shorter.IsRunning());
   EXPECT_TRUE(other.IsRunning());
+  if (decoy) {
+    EXPECT_TRUE(decoy->IsRunning());
+  }
 }
 
 std::vector<FaultRow> Rows() {
@@ -172,7 +219,15 @@ std::vector<FaultRow> Rows() {
                   .limit = std::pair{RLIMIT_NOFILE, 11},
                   .nameBeyondAscii = true});
   rows.push_back({"at the process limit", {}, std::nullopt, true});
-  rows.push_back({"with no memory to lock", {}, std::pair{RLIMIT_MEMLOCK, 0}});
+  rows.push_back({"as the press begins, another thread holds every free descriptor for 20 ms",
+                  {"--crowd=20"},
+                  std::nullopt});
+  for (const rlim_t headroom : {rlim_t{0}, rlim_t{64 * 1024}, rlim_t{256 * 1024}}) {
+    rows.push_back({.what = "with little address space to spare",
+                    .options = {},
+                    .limit = std::nullopt,
+                    .addressSpaceHeadroom = headroom});
+  }
   return rows;
 }
 

@@ -3,17 +3,23 @@
 // shows what happens when the kill command's own executable is the one named. Before the name:
 //   --hold=N             it holds N descriptors, no more, as a running window holds its own
 //   --refuse=CALL:ERRNO  from the line on, a seccomp filter refuses that system call
+//   --say-ready          it says "ready" once it waits for the line, with all it loads loaded
+//   --crowd=MS           as the press begins, another thread holds every free descriptor for MS
+//                        milliseconds, as a window's other threads may for a moment
 //   --starved-first      on the line, it first makes a press of that name with no descriptor to
 //                        be had, says "pressed", and waits for one more line before the press
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "kill_processes_by_name.h"
@@ -39,16 +45,42 @@ bool PressWithNoDescriptorFree(const std::u16string& name) {
   return ::setrlimit(RLIMIT_NOFILE, &given) == 0;
 }
 
+// A thread that takes every free descriptor, and gives them back `milliseconds` later.
+std::thread CrowdDescriptors(int milliseconds) {
+  std::atomic<bool> taken = false;
+  std::thread crowd([&taken, milliseconds] {
+    std::vector<int> held;
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) {
+      held.push_back(fd);
+    }
+    taken = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    for (const int fd : held) {
+      ::close(fd);
+    }
+  });
+  while (!taken) {
+    std::this_thread::yield();
+  }
+  return crowd;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string_view> refusals;
   bool starvedFirst = false;
+  int crowdMilliseconds = 0;
+  bool sayReady = false;
   int index = 1;
   for (; index < argc && std::string_view{argv[index]}.starts_with("--"); ++index) {
     const std::string_view option{argv[index]};
     if (option.starts_with("--refuse=")) {
       refusals.push_back(option.substr(9));
+    } else if (option == "--say-ready") {
+      sayReady = true;
+    } else if (option.starts_with("--crowd=")) {
+      crowdMilliseconds = std::atoi(argv[index] + 8);
     } else if (option == "--starved-first") {
       starvedFirst = true;
     } else if (option.starts_with("--hold=")) {
@@ -62,6 +94,9 @@ int main(int argc, char** argv) {
     for (;;) {
       ::pause();
     }
+  }
+  if (sayReady) {
+    std::cout << "ready" << std::endl;
   }
   std::string go;
   std::getline(std::cin, go);
@@ -77,6 +112,13 @@ int main(int argc, char** argv) {
     std::cout << "pressed" << std::endl;
     std::getline(std::cin, go);
   }
+  std::thread crowd;
+  if (crowdMilliseconds > 0) {
+    crowd = CrowdDescriptors(crowdMilliseconds);
+  }
   ruvex::KillProcessesByName(name);
+  if (crowd.joinable()) {
+    crowd.join();
+  }
   return 0;
 }

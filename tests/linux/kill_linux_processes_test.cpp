@@ -249,6 +249,13 @@ INSTANTIATE_TEST_SUITE_P(
                      nullptr,
                      {"slash-@-report.sh"},
                      "back\\slash-@-report.sh"},
+        NameRuleCase{"a name whose 15-byte cut splits a character",
+                     "cut-splits-it-\xC3\xA4-@.bin",
+                     nullptr,
+                     {},
+                     nullptr,
+                     {"cut-splits-it-", "cut-splits-it-\xC3\xA4"},
+                     "CUT-splits-it-\xC3\x84-@.bin"},
         NameRuleCase{"a cut name that nothing completes is no 15-byte name",
                      "plain-@",
                      nullptr,
@@ -256,6 +263,37 @@ INSTANTIATE_TEST_SUITE_P(
                      "uncut-@-abc",
                      {"uncut-@-abc", "plain-@"},
                      nullptr}));
+
+// Wine names its programs by a Windows argv[0], which may be longer than any name on Linux.
+TEST(KillLinuxProcessesTest, ANameLongerThan260UnitsMatchesNothing) {
+  const std::string stem = "w-" + UniqueSuffix() + "-";
+  const auto named = [&](std::size_t units) {
+    return stem + std::string(units - stem.size() - 4, 'x') + ".exe";
+  };
+  TempFolder folder;
+  const std::string loader = folder.Copy(SleeperProgram(), "loader-" + stem);
+  std::vector<std::unique_ptr<ChildProcess>> processes;
+  for (const std::size_t units : {std::size_t{260}, std::size_t{261}}) {
+    processes.push_back(std::make_unique<ChildProcess>(
+        loader,
+        std::vector<std::string>{"C:\\apps\\" + named(units),
+                                 "--comm=" + named(units).substr(0, 15)},
+        testing_support::ChildOptions{.input = Stream::kPipe}));
+    processes.back()->WriteLine("go");
+    ASSERT_TRUE(testing_support::WaitForKernelName(*processes.back(), named(units)));
+  }
+  ChildProcess& filled = *processes[0];
+  ChildProcess& longer = *processes[1];
+
+  Kill(named(261).substr(0, 260));
+  Kill(named(261));
+  EXPECT_TRUE(longer.IsRunning()) << "a name longer than 260 units is never matched";
+  EXPECT_TRUE(filled.IsRunning());
+
+  Kill(named(260));
+  EXPECT_TRUE(filled.WasKilled()) << "one of 260 units is matched whole";
+  EXPECT_TRUE(longer.IsRunning());
+}
 
 TEST(KillLinuxProcessesTest, UndecodableBytesKeepNamesApart) {
   const std::string stem = "tool-" + UniqueSuffix() + "-";
@@ -362,15 +400,31 @@ TEST(KillLinuxProcessesTest, InAPidNamespaceWithTheOuterProcTheProgramStillEndsI
   EXPECT_TRUE(unshare.ExitedWith(0));
 }
 
+// Each press completes the cut names that begin the typed one: from the executable link, the
+// arguments, and the other thread of a process whose main thread ended, the paths that open
+// the most descriptors.
 TEST(KillLinuxProcessesTest, RunsLeaveNoDescriptorOpen) {
-  const std::string name = "fd-" + UniqueSuffix() + ".bin";
-  SleeperCopies sleepers;
+  const std::string suffix = UniqueSuffix();
+  const std::string name = "fd-" + suffix + "-long-name.bin";
+  TempFolder folder;
+  const std::string path = folder.Copy(SleeperProgram(), name);
+  // Neither its file nor its arguments hold its name: they are all read for nothing.
+  const std::string unlike = folder.Copy(SleeperProgram(), "unlike-" + suffix + ".bin");
+  ChildProcess titled(unlike, {"title-unlike-the-file", "--comm=" + name.substr(0, 15)},
+                      {.input = Stream::kPipe});
+  titled.WriteLine("go");
+  ChildProcess threaded(path, {path, "--main-thread-ends"}, {.input = Stream::kPipe});
+  threaded.WriteLine("go");
+  ASSERT_TRUE(testing_support::WaitForState(threaded, 'Z'));
+  ASSERT_TRUE(testing_support::WaitForKernelName(titled, name));
   const int before = testing_support::OpenDescriptorCount();
-  for (int run = 0; run < 10'000; ++run) {
-    Kill("no-such-" + name);
+  for (int run = 0; run < 200; ++run) {
+    Kill(name + "-not");
   }
+  EXPECT_TRUE(titled.IsRunning());
+  EXPECT_TRUE(threaded.IsRunning());
   for (int run = 0; run < 3; ++run) {
-    ChildProcess& target = sleepers.Start(name);
+    ChildProcess target(path);
     Kill(name);
     EXPECT_TRUE(target.WasKilled());
   }

@@ -134,6 +134,7 @@ TEST(LinuxProcessServicesTest, AProcessStartedBeforeTheSnapshotIsOpenedAndOneSta
     EXPECT_EQ(afterOpened, false) << "round " << round;
   }
   RecordProperty("rounds_in_one_tick", sameTick);
+  EXPECT_GT(sameTick, 0) << "no round started both in the snapshot's tick: the ids went untried";
 }
 
 TEST(LinuxProcessServicesTest, AProcessStartedAfterThePressIsEndedByTheNext) {

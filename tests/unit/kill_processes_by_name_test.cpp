@@ -1,5 +1,5 @@
 // The kill command's walk as only a scripted platform can show it: the order of calls, refused
-// and failing processes, a missing snapshot, long names and the program's own process.
+// and failing processes, a missing snapshot and the program's own process.
 #include "kill_processes_by_name.h"
 
 #include <gtest/gtest.h>
@@ -21,9 +21,6 @@ struct Case {
   std::u16string target;
   Calls calls;
 };
-
-const std::u16string k260(260, u'x');
-const std::u16string k259(259, u'x');
 
 const Case kCases[] = {
     {"every match ends, in snapshot order, whatever its letter case",
@@ -58,14 +55,6 @@ const Case kCases[] = {
      {{{10, u"a.exe"}}, 1, false},
      u"a.exe",
      {"snapshot invalid"}},
-    {"a 260-unit name is compared whole",
-     {{{10, k260}, {11, k259}}},
-     k260,
-     {"snapshot", "open 10", "end 10", "close 10", "close snapshot"}},
-    {"a 259-unit target does not match a 260-unit name",
-     {{{10, k260}, {11, k259}}},
-     k259,
-     {"snapshot", "open 11", "end 11", "close 11", "close snapshot"}},
     {"the program's own process ends last, after the snapshot is closed",
      {{{20, u"ruvex.exe"}, {21, u"RUVEX.EXE"}, {22, u"other.exe"}, {23, u"ruvex.exe"}}, 20},
      u"Ruvex.exe",
