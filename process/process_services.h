@@ -56,7 +56,13 @@ class ProcessSnapshot {
   std::optional<ProcessEntry> Next();
 
   // Opens the process of `entry`, the one the walk is at, for ending: nothing when it may not be
-  // opened, or when it is no longer the process that the entry describes.
+  // opened, or when it is no longer the process that the entry describes, or when it started
+  // after the snapshot was taken. "After" on Linux: a start in a later clock tick, or in the
+  // snapshot's tick an id handed out since; on Windows: a creation time later than the one
+  // noted just before the snapshot. Where a backend keeps less:
+  // - Linux, in a /proc of another PID namespace: every start in the snapshot's tick is "after";
+  // - Windows, where the right to ask is refused: opened with the terminate right alone, neither
+  //   its image nor its creation time is checked.
   std::optional<OwnedProcess> Open(const ProcessEntry& entry);
 
  private:
@@ -66,7 +72,8 @@ class ProcessSnapshot {
 // Lower-cases each character in place by the platform's simple case mapping.
 void LowerCase(std::u16string& text);
 
-// This program's own process, by the id that the snapshot lists it under.
+// This program's own process, by the id that the snapshot lists it under; on Linux 0, which
+// names no listed process, where /proc belongs to another PID namespace.
 ProcessId CurrentProcessId();
 
 }  // namespace ruvex::process_services
