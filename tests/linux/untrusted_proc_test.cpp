@@ -35,6 +35,9 @@ bool Allowed(const std::string& unshareOptions) {
                          .c_str()) == 0;
 }
 
+// A sanitized build's leak check needs this namespace's own /proc: the press runs without it.
+const std::vector<std::string> kWithoutLeakCheck{"/usr/bin/env", "LSAN_OPTIONS=detect_leaks=0"};
+
 std::string KillTool(const TempFolder& folder, const std::string& name) {
   return folder.Copy(testing_support::OwnFolder() / "ruvex_kill_by_name_tool", name);
 }
@@ -75,8 +78,9 @@ echo 1 >/proc/sys/kernel/ns_last_pid
 exec "$1" --refuse=pidfd_send_signal:ENOSYS "$2"
 )");
   ChildProcess press("/usr/bin/unshare",
-                     {"unshare", "--user", "--map-root-user", "--mount", "--fork", "/bin/sh",
-                      script, KillTool(folder, "k-" + suffix), name, std::to_string(innocent.id())},
+                     {"unshare", "--user", "--map-root-user", "--mount", "--fork",
+                      kWithoutLeakCheck[0], kWithoutLeakCheck[1], "/bin/sh", script,
+                      KillTool(folder, "k-" + suffix), name, std::to_string(innocent.id())},
                      {.input = Stream::kPipe});
   ASSERT_TRUE(WaitUntil([&] { return !Named("k-" + suffix).empty(); }));
   press.WriteLine("go");
