@@ -1,5 +1,6 @@
-// The Win32 process services' own pieces: the name of a tool-help entry, and the open that
-// checks which image a process runs, so that an id given to another program since is not ended.
+// The Win32 process services' own pieces: the name of a tool-help entry, and the open that checks
+// which image a process runs and when it was created, so that an id handed out again since the
+// snapshot is not ended.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -43,12 +44,13 @@ TEST(OpenToTerminateTest, OpensOnlyAProcessThatRunsTheImageOfTheGivenName) {
   const std::wstring suffix = WideUniqueSuffix();
   SleeperCopies copies;
   ChildProcess& sleeper = copies.Start(L"reused-" + suffix + L".exe");
+  const SystemTime snapshotTime = SystemTimeNow();
 
   // What a snapshot listed under this id before the id was given to the sleeper.
-  EXPECT_FALSE(OpenToTerminate(sleeper.id(), U16(L"earlier-" + suffix + L".exe")));
+  EXPECT_FALSE(OpenToTerminate(sleeper.id(), U16(L"earlier-" + suffix + L".exe"), snapshotTime));
   EXPECT_TRUE(sleeper.IsRunning());
 
-  auto process = OpenToTerminate(sleeper.id(), U16(L"REUSED-" + suffix + L".EXE"));
+  auto process = OpenToTerminate(sleeper.id(), U16(L"REUSED-" + suffix + L".EXE"), snapshotTime);
   ASSERT_TRUE(process);
   process->EndAtOnce();
   EXPECT_TRUE(sleeper.ExitedWith(0));
