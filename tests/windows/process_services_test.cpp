@@ -6,7 +6,10 @@
 #include <string>
 
 #include "child_process.h"
+#include "own_folder.h"
+#include "reused_id.h"
 #include "sleeper_copies.h"
+#include "temp_folder.h"
 #include "unique_suffix.h"
 #include "win32_processes.h"
 
@@ -15,6 +18,8 @@ namespace {
 
 using testing_support::ChildProcess;
 using testing_support::SleeperCopies;
+using testing_support::SleeperProgram;
+using testing_support::TempFolder;
 using testing_support::WideUniqueSuffix;
 
 std::u16string U16(const std::wstring& text) { return {text.begin(), text.end()}; }
@@ -54,6 +59,26 @@ TEST(OpenToTerminateTest, OpensOnlyAProcessThatRunsTheImageOfTheGivenName) {
   ASSERT_TRUE(process);
   process->EndAtOnce();
   EXPECT_TRUE(sleeper.ExitedWith(0));
+}
+
+TEST(OpenToTerminateTest, RefusesANewProcessOfTheListedProgramOnTheListedId) {
+  const std::wstring name = L"reused-" + WideUniqueSuffix() + L".exe";
+  const TempFolder folder;
+  const auto program = folder.Copy(SleeperProgram(), name);
+  ChildProcess listed{program};
+  const ProcessId id = listed.id();
+  const SystemTime snapshotTime = SystemTimeNow();  // a press notes it, and lists `listed`
+
+  auto successor = StartOnTheIdOf(std::move(listed), program);
+  ASSERT_TRUE(successor) << "no new process of the program got the id " << id;
+  EXPECT_FALSE(OpenToTerminate(id, U16(name), snapshotTime));
+  EXPECT_TRUE(successor->IsRunning());
+
+  // A press begun now lists it.
+  auto process = OpenToTerminate(id, U16(name), SystemTimeNow());
+  ASSERT_TRUE(process);
+  process->EndAtOnce();
+  EXPECT_TRUE(successor->ExitedWith(0));
 }
 
 }  // namespace
