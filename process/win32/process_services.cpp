@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "listed_process.h"
 #include "unique_handle.h"
 #include "win32_processes.h"
 
@@ -57,10 +58,16 @@ std::optional<std::u16string> ImageFileName(HANDLE process) {
   return std::u16string{file.begin(), file.end()};
 }
 
-bool SameIgnoringCase(std::u16string a, std::u16string b) {
-  LowerCase(a);
-  LowerCase(b);
-  return a == b;
+// When the process was created; nothing when it cannot be asked.
+std::optional<SystemTime> CreationTime(HANDLE process) {
+  FILETIME creation;
+  FILETIME exit;
+  FILETIME kernel;
+  FILETIME user;
+  if (!GetProcessTimes(process, &creation, &exit, &kernel, &user)) {
+    return std::nullopt;
+  }
+  return (SystemTime{creation.dwHighDateTime} << 32) | creation.dwLowDateTime;
 }
 
 }  // namespace
@@ -71,7 +78,8 @@ std::u16string_view EntryName(const PROCESSENTRY32W& entry) {
           static_cast<std::size_t>(end - std::begin(entry.szExeFile))};
 }
 
-std::optional<OwnedProcess> OpenToTerminate(ProcessId id, std::u16string_view name) {
+std::optional<OwnedProcess> OpenToTerminate(ProcessId id, std::u16string_view name,
+                                            SystemTime snapshotTime) {
   UniqueHandle process{
       OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id)};
   if (!process) {
@@ -79,15 +87,21 @@ std::optional<OwnedProcess> OpenToTerminate(ProcessId id, std::u16string_view na
                ? Owned(UniqueHandle{OpenProcess(PROCESS_TERMINATE, FALSE, id)})
                : std::nullopt;
   }
-  // An image that cannot be asked for is taken to be the entry's, as the entry's id alone is.
+  FoundProcess found;
+  found.creationTime = CreationTime(process.get());
+  found.readAt = SystemTimeNow();
   const auto image = ImageFileName(process.get());
-  if (image && !SameIgnoringCase(*image, std::u16string{name})) {
+  if (image) {
+    found.imageFileName = *image;
+  }
+  if (!IsListedProcess(found, name, snapshotTime)) {
     return std::nullopt;
   }
   return Owned(std::move(process));
 }
 
 struct ProcessSnapshot::Native {
+  SystemTime time = SystemTimeNow();  // noted first: the members are made in this order
   UniqueHandle snapshot{CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0)};  // none if not taken
   PROCESSENTRY32W entry{};  // one record, refilled for each entry
 
@@ -114,7 +128,7 @@ std::optional<ProcessEntry> ProcessSnapshot::Next() {
 }
 
 std::optional<OwnedProcess> ProcessSnapshot::Open(const ProcessEntry& entry) {
-  return OpenToTerminate(entry.id, entry.name);
+  return OpenToTerminate(entry.id, entry.name, native_->time);
 }
 
 ProcessId CurrentProcessId() { return GetCurrentProcessId(); }

@@ -1,5 +1,5 @@
 // The Win32 process services' own pieces, which their tests also reach: the name of a tool-help
-// entry, and opening a process by id when it still runs the image of that name.
+// entry, and opening a process by id when it is still the process listed under that name.
 #pragma once
 
 #include <windows.h>
@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 
+#include "listed_process.h"
 #include "process_services.h"
 
 namespace ruvex::process_services {
@@ -16,10 +17,12 @@ namespace ruvex::process_services {
 // The code units of szExeFile before its first NUL, or all of them when it holds none.
 std::u16string_view EntryName(const PROCESSENTRY32W& entry);
 
-// Process `id`, opened to be terminated, when the file name of its image is `name` ignoring
-// letter case. Without the right to ask for the image, it is opened with the terminate right
-// alone and not checked. Nothing when it cannot be opened or runs another image: its id was
-// given to another program since `name` was seen.
-std::optional<OwnedProcess> OpenToTerminate(ProcessId id, std::u16string_view name);
+// Process `id`, opened to be terminated, when it is the process that a snapshot noted at
+// `snapshotTime` listed as `name` (IsListedProcess): nothing when it cannot be opened, runs
+// another image, or was created after `snapshotTime`, its id handed out again since.
+// Without the right to ask, it is opened with the terminate right alone: neither its image nor
+// its creation time is checked.
+std::optional<OwnedProcess> OpenToTerminate(ProcessId id, std::u16string_view name,
+                                            SystemTime snapshotTime);
 
 }  // namespace ruvex::process_services

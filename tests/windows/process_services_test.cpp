@@ -1,11 +1,15 @@
-// The Win32 process services' own pieces: the name of a tool-help entry, and the open that
-// checks which image a process runs, so that an id given to another program since is not ended.
+// The Win32 process services' own pieces: the name of a tool-help entry, and the open that checks
+// which image a process runs and when it was created, so that an id handed out again since the
+// snapshot is not ended.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "child_process.h"
+#include "own_folder.h"
+#include "reused_id.h"
 #include "sleeper_copies.h"
+#include "temp_folder.h"
 #include "unique_suffix.h"
 #include "win32_processes.h"
 
@@ -14,6 +18,8 @@ namespace {
 
 using testing_support::ChildProcess;
 using testing_support::SleeperCopies;
+using testing_support::SleeperProgram;
+using testing_support::TempFolder;
 using testing_support::WideUniqueSuffix;
 
 std::u16string U16(const std::wstring& text) { return {text.begin(), text.end()}; }
@@ -43,15 +49,36 @@ TEST(OpenToTerminateTest, OpensOnlyAProcessThatRunsTheImageOfTheGivenName) {
   const std::wstring suffix = WideUniqueSuffix();
   SleeperCopies copies;
   ChildProcess& sleeper = copies.Start(L"reused-" + suffix + L".exe");
+  const SystemTime snapshotTime = SystemTimeNow();
 
   // What a snapshot listed under this id before the id was given to the sleeper.
-  EXPECT_FALSE(OpenToTerminate(sleeper.id(), U16(L"earlier-" + suffix + L".exe")));
+  EXPECT_FALSE(OpenToTerminate(sleeper.id(), U16(L"earlier-" + suffix + L".exe"), snapshotTime));
   EXPECT_TRUE(sleeper.IsRunning());
 
-  auto process = OpenToTerminate(sleeper.id(), U16(L"REUSED-" + suffix + L".EXE"));
+  auto process = OpenToTerminate(sleeper.id(), U16(L"REUSED-" + suffix + L".EXE"), snapshotTime);
   ASSERT_TRUE(process);
   process->EndAtOnce();
   EXPECT_TRUE(sleeper.ExitedWith(0));
+}
+
+TEST(OpenToTerminateTest, RefusesANewProcessOfTheListedProgramOnTheListedId) {
+  const std::wstring name = L"reused-" + WideUniqueSuffix() + L".exe";
+  const TempFolder folder;
+  const auto program = folder.Copy(SleeperProgram(), name);
+  ChildProcess listed{program};
+  const ProcessId id = listed.id();
+  const SystemTime snapshotTime = SystemTimeNow();  // a press notes it, and lists `listed`
+
+  auto successor = StartOnTheIdOf(std::move(listed), program);
+  ASSERT_TRUE(successor) << "no new process of the program got the id " << id;
+  EXPECT_FALSE(OpenToTerminate(id, U16(name), snapshotTime));
+  EXPECT_TRUE(successor->IsRunning());
+
+  // A press begun now lists it.
+  auto process = OpenToTerminate(id, U16(name), SystemTimeNow());
+  ASSERT_TRUE(process);
+  process->EndAtOnce();
+  EXPECT_TRUE(successor->ExitedWith(0));
 }
 
 }  // namespace
