@@ -28,7 +28,6 @@
 #include "program_name.h"
 #include "snapshot_moment.h"
 #include "unique_fd.h"
-#include "utf8_to_utf16.h"
 
 namespace ruvex::process_services {
 

@@ -36,7 +36,7 @@ SystemTime SystemTimeNow() {
   static const ReadClock readClock = FinestClock();
   FILETIME now;
   readClock(&now);
-  return (SystemTime{now.dwHighDateTime} << 32) | now.dwLowDateTime;
+  return ToSystemTime(now);
 }
 
 // The note is read from the precise clock: a creation is stamped from the system clock no later

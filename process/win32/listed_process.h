@@ -13,6 +13,10 @@ namespace ruvex::process_services {
 // A moment of the system clock, counted as FILETIME counts it: in 100 ns since 1601, UTC.
 using SystemTime = ULONGLONG;
 
+inline SystemTime ToSystemTime(const FILETIME& time) {
+  return (SystemTime{time.dwHighDateTime} << 32) | time.dwLowDateTime;
+}
+
 // Now, by the system clock as finely as the system keeps it. A snapshot notes it just before it
 // is taken, and an open just after it reads a creation time.
 SystemTime SystemTimeNow();

@@ -67,7 +67,7 @@ std::optional<SystemTime> CreationTime(HANDLE process) {
   if (!GetProcessTimes(process, &creation, &exit, &kernel, &user)) {
     return std::nullopt;
   }
-  return (SystemTime{creation.dwHighDateTime} << 32) | creation.dwLowDateTime;
+  return ToSystemTime(creation);
 }
 
 }  // namespace

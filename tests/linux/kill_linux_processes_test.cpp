@@ -357,17 +357,8 @@ TEST(KillLinuxProcessesTest, TheProgramsOwnProcessEndsLastAfterEveryOtherMatch) 
   EXPECT_TRUE(killer.WasKilled());
 }
 
-// The processes of this user whose kernel name is `name`'s first 15 bytes.
-int CountNamed(const std::string& name) {
-  int count = 0;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const std::string pid = entry.path().filename();
-    if (pid.find_first_not_of("0123456789") == std::string::npos &&
-        testing_support::KernelName(std::stoi(pid)) == name.substr(0, 15)) {
-      ++count;
-    }
-  }
-  return count;
+std::size_t CountNamed(const std::string& name) {
+  return testing_support::ProcessesNamed(name).size();
 }
 
 // Under `unshare --pid --fork` with the outer /proc, the program's id in /proc is not getpid().
@@ -390,13 +381,13 @@ TEST(KillLinuxProcessesTest, InAPidNamespaceWithTheOuterProcTheProgramStillEndsI
                         script, tool, name},
                        {.input = Stream::kPipe});
   WaitUntil([&] { return CountNamed(name) >= 3; });
-  ASSERT_EQ(CountNamed(name), 3);
+  ASSERT_EQ(CountNamed(name), 3U);
   ::usleep(30'000);  // a few clock ticks: where /proc is not its own, a start in the tick waits
 
   unshare.WriteLine("go");
 
   WaitUntil([&] { return CountNamed(name) == 0; });
-  EXPECT_EQ(CountNamed(name), 0);
+  EXPECT_EQ(CountNamed(name), 0U);
   EXPECT_TRUE(unshare.ExitedWith(0));
 }
 

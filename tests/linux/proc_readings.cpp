@@ -20,6 +20,18 @@ std::string KernelName(pid_t pid) {
   return name;
 }
 
+std::vector<pid_t> ProcessesNamed(const std::string& fileName) {
+  std::vector<pid_t> found;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string pid = entry.path().filename();
+    if (pid.find_first_not_of("0123456789") == std::string::npos &&
+        KernelName(std::stoi(pid)) == fileName.substr(0, 15)) {
+      found.push_back(std::stoi(pid));
+    }
+  }
+  return found;
+}
+
 bool WaitForKernelName(const ChildProcess& child, const std::string& fileName) {
   const std::string expected = fileName.substr(0, 15);
   return WaitUntil([&] { return KernelName(Pid(child)) == expected; });

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 #include "child_process.h"
 
@@ -11,6 +12,9 @@ namespace ruvex::testing_support {
 
 // What /proc/PID/comm says, without its newline; empty when the process is gone.
 std::string KernelName(pid_t pid);
+
+// The processes that /proc lists whose kernel name is the first 15 bytes of `fileName`.
+std::vector<pid_t> ProcessesNamed(const std::string& fileName);
 
 // Waits until the child's kernel name is the first 15 bytes of `fileName`.
 bool WaitForKernelName(const ChildProcess& child, const std::string& fileName);

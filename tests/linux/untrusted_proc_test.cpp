@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -42,19 +41,6 @@ std::string KillTool(const TempFolder& folder, const std::string& name) {
   return folder.Copy(testing_support::OwnFolder() / "ruvex_kill_by_name_tool", name);
 }
 
-// The processes, as this test's /proc lists them, whose kernel name is `name`.
-std::vector<pid_t> Named(const std::string& name) {
-  std::vector<pid_t> found;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const std::string pid = entry.path().filename();
-    if (pid.find_first_not_of("0123456789") == std::string::npos &&
-        testing_support::KernelName(std::stoi(pid)) == name) {
-      found.push_back(std::stoi(pid));
-    }
-  }
-  return found;
-}
-
 TEST(UntrustedProcTest, AProcThatIsNotProcfsGivesNoSnapshot) {
   if (!Allowed("--mount")) {
     GTEST_SKIP() << "this machine refuses unshare --user --mount: no /proc can be mounted over";
@@ -82,7 +68,7 @@ exec "$1" --refuse=pidfd_send_signal:ENOSYS "$2"
                       kWithoutLeakCheck[0], kWithoutLeakCheck[1], "/bin/sh", script,
                       KillTool(folder, "k-" + suffix), name, std::to_string(innocent.id())},
                      {.input = Stream::kPipe});
-  ASSERT_TRUE(WaitUntil([&] { return !Named("k-" + suffix).empty(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !testing_support::ProcessesNamed("k-" + suffix).empty(); }));
   press.WriteLine("go");
 
   EXPECT_TRUE(press.ExitedWith(0));
@@ -116,7 +102,7 @@ wait
                          {.input = Stream::kPipe});
   pid_t shell = 0;  // the container's first process, as this test sees it
   ASSERT_TRUE(WaitUntil([&] {
-    for (const pid_t pid : Named("sh")) {
+    for (const pid_t pid : testing_support::ProcessesNamed("sh")) {
       std::ifstream status("/proc/" + std::to_string(pid) + "/status");
       for (std::string line; std::getline(status, line);) {
         if (line == "PPid:\t" + std::to_string(container.id())) shell = pid;
@@ -138,13 +124,14 @@ wait
     return testing_support::KernelName(static_cast<pid_t>(refused.id())) == "k-" + suffix;
   }));
   container.WriteLine(std::to_string(refused.id()));
-  ASSERT_TRUE(WaitUntil([&] { return Named(name).size() == 2; }));
+  ASSERT_TRUE(WaitUntil([&] { return testing_support::ProcessesNamed(name).size() == 2; }));
   std::this_thread::sleep_for(std::chrono::milliseconds(30));  // their starts a few ticks back
 
   refused.WriteLine("go");
   EXPECT_TRUE(refused.ExitedWith(0)) << "the press took a match's id for its own";
   EXPECT_TRUE(innocent.IsRunning()) << "a match's id in the container reached kill()";
-  EXPECT_EQ(Named(name).size(), 2U) << "with pidfd_send_signal refused, nothing can end them";
+  EXPECT_EQ(testing_support::ProcessesNamed(name).size(), 2U)
+      << "with pidfd_send_signal refused, nothing can end them";
 
   ChildProcess press = enter({});
   ASSERT_TRUE(WaitUntil([&] {
@@ -152,7 +139,8 @@ wait
   }));
   press.WriteLine("go");
   EXPECT_TRUE(press.ExitedWith(0));
-  EXPECT_TRUE(WaitUntil([&] { return Named(name).empty(); })) << "pinned, they are ended";
+  EXPECT_TRUE(WaitUntil([&] { return testing_support::ProcessesNamed(name).empty(); }))
+      << "pinned, they are ended";
   EXPECT_TRUE(innocent.IsRunning());
 }
 
@@ -175,7 +163,7 @@ TEST(UntrustedProcTest, InATimeNamespaceShiftedBackOlderProcessesAreEnded) {
                      {"unshare", "--user", "--map-root-user", "--time", "--boottime",
                       std::to_string(offset), "--fork", KillTool(folder, "k-" + suffix), name},
                      {.input = Stream::kPipe});
-  ASSERT_TRUE(WaitUntil([&] { return !Named("k-" + suffix).empty(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !testing_support::ProcessesNamed("k-" + suffix).empty(); }));
   press.WriteLine("go");
 
   EXPECT_TRUE(press.ExitedWith(0));
