@@ -18,12 +18,14 @@ void KillProcessesByName(std::u16string targetName) {
   // is closed, so that every other match has been ended first.
   std::optional<OwnedProcess> ownProcess;
   {
+    // The snapshot first: it is the moment of the press, and nothing is asked of the system
+    // before it.
+    ProcessSnapshot snapshot{targetName};
     const ProcessId ownId = CurrentProcessId();
     // Lower-casing keeps a name's length: only a name of the target's length can match, and
     // its copy never needs more room than this.
     std::u16string lowerName;
     lowerName.reserve(targetName.size());
-    ProcessSnapshot snapshot{targetName};
     for (auto entry = snapshot.First(); entry; entry = snapshot.Next()) {
       if (entry->name.size() != targetName.size()) {
         continue;

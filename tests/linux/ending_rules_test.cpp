@@ -106,6 +106,7 @@ TEST(ListsOwnIdsTest, TrustsTheIdsOfAProcOfThisNamespaceOnly) {
       {"no self: a /proc of another namespace", "", std::nullopt, false},
       {"a Pid line that is no id", "PPid:\t42\nPid:\tx42\nNSpid:\t42\n", std::nullopt, false},
       {"a line that only begins like Pid", "Pidx:\t42\nNSpid:\t42\n", std::nullopt, false},
+      {"a line that begins like Pid, before Pid", "Pidx:\t9\nPid:\t42\nNSpid:\t42\n", 42, true},
       {"an empty NSpid", "Pid:\t42\nNSpid:\t\n", 42, false},
   };
   for (const Row& row : rows) {
