@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "address_sanitizer.h"
 #include "child_process.h"
 #include "own_folder.h"
 #include "proc_readings.h"
@@ -58,16 +59,7 @@ rlim_t AddressSpace(const ChildProcess& process) {
   return 0;
 }
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define RUVEX_ADDRESS_SANITIZER
-#endif
-#endif
-#ifdef RUVEX_ADDRESS_SANITIZER
-constexpr bool kAddressSanitizer = true;  // whose shadow memory no address-space limit allows
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
+using testing_support::kAddressSanitizer;
 
 void PrintTo(const FaultRow& row, std::ostream* out) {
   *out << row.what;

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "address_sanitizer.h"
 #include "child_process.h"
 #include "own_folder.h"
 #include "proc_readings.h"
@@ -29,19 +30,23 @@ using testing_support::TempFolder;
 using testing_support::UniqueSuffix;
 using testing_support::WaitUntil;
 
+// Where a test leaves the press no /proc of its own namespace.
+constexpr const char* kSanitizerNeedsProc =
+    "the address sanitizer reads its options and, at exit, this process's threads in its own /proc";
+
 bool Allowed(const std::string& unshareOptions) {
   return std::system(("unshare --user --map-root-user " + unshareOptions + " true >/dev/null 2>&1")
                          .c_str()) == 0;
 }
-
-// A sanitized build's leak check needs this namespace's own /proc: the press runs without it.
-const std::vector<std::string> kWithoutLeakCheck{"/usr/bin/env", "LSAN_OPTIONS=detect_leaks=0"};
 
 std::string KillTool(const TempFolder& folder, const std::string& name) {
   return folder.Copy(testing_support::OwnFolder() / "ruvex_kill_by_name_tool", name);
 }
 
 TEST(UntrustedProcTest, AProcThatIsNotProcfsGivesNoSnapshot) {
+  if (testing_support::kAddressSanitizer) {
+    GTEST_SKIP() << kSanitizerNeedsProc;
+  }
   if (!Allowed("--mount")) {
     GTEST_SKIP() << "this machine refuses unshare --user --mount: no /proc can be mounted over";
   }
@@ -64,9 +69,8 @@ echo 1 >/proc/sys/kernel/ns_last_pid
 exec "$1" --refuse=pidfd_send_signal:ENOSYS "$2"
 )");
   ChildProcess press("/usr/bin/unshare",
-                     {"unshare", "--user", "--map-root-user", "--mount", "--fork",
-                      kWithoutLeakCheck[0], kWithoutLeakCheck[1], "/bin/sh", script,
-                      KillTool(folder, "k-" + suffix), name, std::to_string(innocent.id())},
+                     {"unshare", "--user", "--map-root-user", "--mount", "--fork", "/bin/sh",
+                      script, KillTool(folder, "k-" + suffix), name, std::to_string(innocent.id())},
                      {.input = Stream::kPipe});
   ASSERT_TRUE(WaitUntil([&] { return !testing_support::ProcessesNamed("k-" + suffix).empty(); }));
   press.WriteLine("go");
@@ -79,6 +83,9 @@ exec "$1" --refuse=pidfd_send_signal:ENOSYS "$2"
 // the container's PID namespace, in which this process has none. Its matches are given the ids
 // of an innocent process outside and of the press itself.
 TEST(UntrustedProcTest, TheProcOfAnotherPidNamespaceLendsNoIdToKill) {
+  if (testing_support::kAddressSanitizer) {
+    GTEST_SKIP() << kSanitizerNeedsProc;
+  }
   if (!Allowed("--pid --fork --mount-proc")) {
     GTEST_SKIP() << "this machine refuses unshare --user --pid --mount-proc: no container";
   }
