@@ -15,6 +15,7 @@ namespace ruvex::process_services {
 static_assert(sizeof(char16_t) == sizeof(wchar_t));
 static_assert(sizeof(PROCESSENTRY32W) == (sizeof(void*) == 4 ? 556 : 568));
 
+using win32::OwnedUnlessInvalid;
 using win32::UniqueHandle;
 
 struct OwnedProcess::Native {
@@ -102,7 +103,7 @@ std::optional<OwnedProcess> OpenToTerminate(ProcessId id, std::u16string_view na
 
 struct ProcessSnapshot::Native {
   SystemTime time = SystemTimeNow();  // noted first: the members are made in this order
-  UniqueHandle snapshot{CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0)};  // none if not taken
+  UniqueHandle snapshot = OwnedUnlessInvalid(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
   PROCESSENTRY32W entry{};  // one record, refilled for each entry
 
   std::optional<ProcessEntry> Entry(BOOL filled) const {

@@ -1,36 +1,18 @@
-// Owns one Win32 kernel handle, closed when this goes. Null and INVALID_HANDLE_VALUE, the two
-// ways kernel32 says "no handle", are both none.
+// Owns one Win32 kernel handle, closed when this goes; null is none.
 #pragma once
 
 #include <windows.h>
 
-#include <utility>
+#include "unique_owner.h"
 
 namespace ruvex::win32 {
 
-class UniqueHandle {
- public:
-  UniqueHandle() noexcept = default;
-  explicit UniqueHandle(HANDLE handle) noexcept
-      : handle_(handle == INVALID_HANDLE_VALUE ? nullptr : handle) {}
-  UniqueHandle(UniqueHandle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-  UniqueHandle& operator=(UniqueHandle&& other) noexcept {
-    UniqueHandle gone{std::exchange(handle_, std::exchange(other.handle_, nullptr))};
-    return *this;
-  }
-  UniqueHandle(const UniqueHandle&) = delete;
-  UniqueHandle& operator=(const UniqueHandle&) = delete;
-  ~UniqueHandle() {
-    if (handle_ != nullptr) {
-      CloseHandle(handle_);
-    }
-  }
+using UniqueHandle = UniqueOwner<HANDLE, nullptr, &CloseHandle>;
 
-  HANDLE get() const noexcept { return handle_; }
-  explicit operator bool() const noexcept { return handle_ != nullptr; }
-
- private:
-  HANDLE handle_ = nullptr;
-};
+// CreateFile and the snapshot functions say "no handle" with INVALID_HANDLE_VALUE, not null:
+// what they return is owned through this, which makes either one none.
+inline UniqueHandle OwnedUnlessInvalid(HANDLE handle) noexcept {
+  return UniqueHandle{handle == INVALID_HANDLE_VALUE ? nullptr : handle};
+}
 
 }  // namespace ruvex::win32

@@ -15,6 +15,7 @@ namespace ruvex::testing_support {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using win32::OwnedUnlessInvalid;
 using win32::UniqueHandle;
 
 DWORD MillisecondsUntil(Clock::time_point deadline) {
@@ -34,16 +35,16 @@ std::wstring Widened(const std::string& utf8) {
 
 // Opened once, for every child that it stands in for: an inheritable handle of the null device.
 HANDLE Nul() {
-  static const UniqueHandle nul{[] {
+  static const UniqueHandle nul = OwnedUnlessInvalid([] {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     return CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                        &inherit, OPEN_EXISTING, 0, nullptr);
-  }()};
+  }());
   return nul.get();
 }
 
 bool IsListedAs(DWORD pid, const std::wstring& name) {
-  const UniqueHandle snapshot{CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0)};
+  const UniqueHandle snapshot = OwnedUnlessInvalid(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
   if (!snapshot) {
     return false;
   }

@@ -3,9 +3,9 @@
 #include <errno.h>
 
 #include <cstdio>
-#include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "form.h"
@@ -28,8 +28,8 @@ void UseProgramIcon() {
   std::vector<GObjectRef<GdkPixbuf>> images;
   for (const IconImage& image : ReadIconImages(*file)) {
     if (image.width > kLargestWindowIcon) continue;
-    const std::unique_ptr<GBytes, decltype(&g_bytes_unref)> pixels{
-        g_bytes_new(image.rgba.data(), image.rgba.size()), &g_bytes_unref};
+    const ruvex::UniqueOwner<GBytes*, nullptr, &g_bytes_unref> pixels{
+        g_bytes_new(image.rgba.data(), image.rgba.size())};
     GObjectRef<GdkPixbuf> pixbuf{gdk_pixbuf_new_from_bytes(
         pixels.get(), GDK_COLORSPACE_RGB, TRUE, 8, image.width, image.height, image.width * 4)};
     images.push_back(std::move(pixbuf));

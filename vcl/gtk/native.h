@@ -4,33 +4,17 @@
 #include <gtk/gtk.h>
 
 #include <string>
-#include <utility>
 
 #include "application.h"
 #include "control.h"
+#include "unique_owner.h"
 
 namespace vcl {
 
-// Owns one reference to a GObject.
+// Owns one reference to a GObject, which it adopts when made from one; moving it moves the
+// reference.
 template <typename Object>
-class GObjectRef {
- public:
-  GObjectRef() = default;
-  explicit GObjectRef(Object* object) noexcept : object_(object) {}  // adopts a reference
-  GObjectRef(GObjectRef&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
-  GObjectRef& operator=(GObjectRef&& other) noexcept {
-    GObjectRef(std::move(other)).swap(*this);
-    return *this;
-  }
-  ~GObjectRef() {
-    if (object_ != nullptr) g_object_unref(object_);
-  }
-  Object* get() const noexcept { return object_; }
-  void swap(GObjectRef& other) noexcept { std::swap(object_, other.object_); }
-
- private:
-  Object* object_ = nullptr;
-};
+using GObjectRef = ruvex::UniqueOwner<Object*, nullptr, &g_object_unref>;
 
 struct TControl::Native {
   GObjectRef<GtkWidget> widget;

@@ -3,21 +3,17 @@
 
 #include <windows.h>
 
-#include <memory>
 #include <string>
-#include <type_traits>
 
 #include "application.h"
 #include "control.h"
+#include "unique_owner.h"
 
 namespace vcl {
 
 // Owns one GDI object: a font, a brush.
-struct GdiObjectDeleter {
-  void operator()(HGDIOBJ object) const noexcept { DeleteObject(object); }
-};
 template <typename Handle>
-using UniqueGdiObject = std::unique_ptr<std::remove_pointer_t<Handle>, GdiObjectDeleter>;
+using UniqueGdiObject = ruvex::UniqueOwner<Handle, nullptr, &DeleteObject>;
 using UniqueFont = UniqueGdiObject<HFONT>;
 
 struct TControl::Native {
