@@ -1,5 +1,7 @@
 // The application object: it names the program to the desktop, creates its forms and runs the
 // message loop until the main form is closed. Start-up owns it (see start_up.h).
+// Win32: it has a window of its own, unseen but for its taskbar entry, which owns the forms; on
+// GTK it has none.
 #pragma once
 
 #include <exception>
@@ -25,11 +27,13 @@ class TApplication : public TComponent {
   ~TApplication() override;
   std::string_view ClassName() const override { return "TApplication"; }
 
-  // Readies the toolkit and the application's own window; throws when it cannot, as without a
-  // display.
+  // Readies the toolkit and the application's own window; throws when it cannot.
+  // GTK: throws without a display. Win32: throws when the application's window cannot be made.
   void Initialize();
 
   // Sets the name under which the desktop lists the running program.
+  // Win32: the caption of the application's window. GTK: the program and application names and
+  // the window class.
   void SetTitle(std::u16string title);
 
   // Creates a form from its description and stores it in `reference`, which is emptied when the
@@ -49,9 +53,12 @@ class TApplication : public TComponent {
   // Shows the main form and handles messages until it is closed, then destroys the forms and
   // the application's own window while the toolkit is still there. False if the message loop
   // broke down instead, where the toolkit's loop can.
+  // Win32: false when GetMessage fails. GTK: always true; its loop has no failure to report.
   bool Run();
 
   // Tells the user of an error.
+  // Win32: in a message box, even before Initialize. GTK: on standard error, and in a dialog
+  // once Initialize has readied the toolkit.
   void ShowException(const std::exception& error);
   // Tells the user of the exception being handled, as ShowException does, and lets nothing
   // escape: for where the toolkit calls in (toolkit_call.h), and for start-up.

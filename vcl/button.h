@@ -1,4 +1,7 @@
-// A push button that tells its OnClick handler when it is pressed.
+// A push button that tells its OnClick handler when it is pressed, by a click, Space, or Enter
+// while it has the focus.
+// Win32: its window procedure turns Enter into a click; the system button takes Space alone.
+// GTK: the button's own key bindings; it is never the window's default.
 #pragma once
 
 #include <string>

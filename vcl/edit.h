@@ -1,4 +1,6 @@
-// A single-line edit box.
+// A single-line edit box. Enter and Escape in it do nothing.
+// Win32: its window procedure swallows them, before the system edit beeps at them.
+// GTK: activates-default is off, so Enter presses no default button; GTK gives Escape no meaning.
 #pragma once
 
 #include <string>

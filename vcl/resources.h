@@ -7,6 +7,8 @@
 
 namespace vcl {
 
+// Win32: the RCDATA resource of that name; "MAINICON" finds nothing, as the icon is an ICON
+// resource there. GTK: the resource embedded under that name, the icon file MAINICON among them.
 std::optional<std::string> LoadNamedResource(std::string_view name);
 
 }  // namespace vcl
