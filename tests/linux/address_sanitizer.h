@@ -5,7 +5,10 @@
 
 namespace ruvex::testing_support {
 
-#if defined(__has_feature)
+// Clang tells by __has_feature, GCC by __SANITIZE_ADDRESS__.
+#if defined(__SANITIZE_ADDRESS__)
+#define RUVEX_ADDRESS_SANITIZER
+#elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define RUVEX_ADDRESS_SANITIZER
 #endif
