@@ -32,7 +32,7 @@ TempFolder::~TempFolder() {
 
 std::filesystem::path TempFolder::Copy(const std::filesystem::path& program,
                                        const std::filesystem::path& name) const {
-  const std::filesystem::path copy = path_ / name;
+  std::filesystem::path copy = path_ / name;
   std::filesystem::copy_file(program, copy);
   std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
   return copy;
@@ -40,7 +40,7 @@ std::filesystem::path TempFolder::Copy(const std::filesystem::path& program,
 
 std::filesystem::path TempFolder::Write(const std::filesystem::path& name,
                                         const std::string& text) const {
-  const std::filesystem::path file = path_ / name;
+  std::filesystem::path file = path_ / name;
   std::ofstream out(file, std::ios::binary);
   out << text;
   out.close();

@@ -83,6 +83,7 @@ void TForm::ReadProperty(const FormProperty& property, FormReader& reader) {
   } else if (name == "TextHeight") {
     ReadInteger(property, 1, 1000);  // the text height the form was laid out with: unused
   } else if (name == "Width" || name == "Height" || name == "TabOrder") {
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): past TControl, which would take them
     TComponent::ReadProperty(property, reader);  // a form is sized by its client area
   } else {
     TControl::ReadProperty(property, reader);
