@@ -198,7 +198,7 @@ std::vector<FaultRow> Rows() {
   std::vector<FaultRow> rows;
   for (const std::string error : {"ENOSYS", "EPERM"}) {
     std::vector<std::string> all;
-    for (const std::string call : {"pidfd_send_signal", "readlinkat", "newfstatat"}) {
+    for (const std::string call : {"pidfd_send_signal", "readlinkat", "fstatat"}) {
       all.push_back("--refuse=" + call + ":" + error);
       rows.push_back({"refused", {all.back()}, std::nullopt});
     }
