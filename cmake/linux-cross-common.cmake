@@ -4,5 +4,9 @@
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_C_COMPILER ${RUVEX_CROSS_TRIPLET}-gcc)
 set(CMAKE_CXX_COMPILER ${RUVEX_CROSS_TRIPLET}-g++)
-# pkg-config finds that machine's GTK, not this one's.
-set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/${RUVEX_CROSS_TRIPLET}/pkgconfig:/usr/share/pkgconfig)
+# pkg-config finds that machine's GTK, not this one's, in its multiarch folder (for i386 it is
+# named otherwise than the compilers).
+if(NOT RUVEX_CROSS_MULTIARCH)
+  set(RUVEX_CROSS_MULTIARCH ${RUVEX_CROSS_TRIPLET})
+endif()
+set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/${RUVEX_CROSS_MULTIARCH}/pkgconfig:/usr/share/pkgconfig)
