@@ -4,8 +4,8 @@
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_C_COMPILER ${RUVEX_CROSS_TRIPLET}-gcc)
 set(CMAKE_CXX_COMPILER ${RUVEX_CROSS_TRIPLET}-g++)
-# pkg-config finds that machine's GTK, not this one's, in its multiarch folder, which is named
-# after the triplet but for i386's.
+# pkg-config finds that machine's GTK, not this one's, in its multiarch folder (for i386 it is
+# named otherwise than the compilers).
 if(NOT RUVEX_CROSS_MULTIARCH)
   set(RUVEX_CROSS_MULTIARCH ${RUVEX_CROSS_TRIPLET})
 endif()

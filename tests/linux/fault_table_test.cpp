@@ -55,7 +55,7 @@ rlim_t AddressSpace(const ChildProcess& process) {
   std::ifstream status("/proc/" + std::to_string(process.id()) + "/status");
   for (std::string line; std::getline(status, line);) {
     if (line.starts_with("VmSize:")) {
-      return std::stoull(line.substr(7)) * 1024;
+      return static_cast<rlim_t>(std::stoull(line.substr(7)) * 1024);
     }
   }
   return 0;
