@@ -46,10 +46,13 @@ Pipe PipeIf(bool wanted) { return wanted ? MakePipe() : Pipe{UniqueFd{-1}, Uniqu
 // Closes `fd` now rather than at the end of its scope.
 void CloseNow(UniqueFd& fd) { const UniqueFd closing{fd.release()}; }
 
+// The time left until `deadline`, for ppoll. Counted in std::chrono's 64 bits until it is split:
+// a long of nanoseconds holds 2.1 s on a 32-bit machine.
 timespec Until(Clock::time_point deadline) {
-  const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now());
-  const long nanoseconds = left.count() > 0 ? static_cast<long>(left.count()) : 0;
-  return {nanoseconds / 1'000'000'000, nanoseconds % 1'000'000'000};
+  const auto left = std::max(Clock::duration::zero(), deadline - Clock::now());
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
+  const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(left - seconds);
+  return {static_cast<time_t>(seconds.count()), static_cast<long>(nanoseconds.count())};
 }
 
 // All that the child needs until its program runs, made beforehand: a child that shares this

@@ -3,7 +3,9 @@
 // box; and started with no display at all.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,6 +16,7 @@
 #include "sleeper_copies.h"
 #include "temp_folder.h"
 #include "unique_suffix.h"
+#include "wait_until.h"
 #include "window_manager.h"
 
 namespace ruvex {
@@ -75,6 +78,22 @@ class RuvexWindow {
       Type(text);
     }
   }
+  // Waits until the name box holds `text`, as a person looks before pressing: the box's text is
+  // read through the selection it makes when all of it is selected, then let go.
+  bool Holds(const std::string& text) const {
+    return testing_support::WaitUntil(
+        [&] {
+          Key("ctrl+a");
+          std::string held;
+          try {
+            held = Output({"xclip", "-o", "-selection", "primary"});
+          } catch (const std::exception&) {  // nothing selected yet
+          }
+          Key("End");
+          return held == text;
+        },
+        {.every = std::chrono::milliseconds(100)});
+  }
   void Close() const { testing_support::CloseWindow(std::stoul(window_)); }
 
  private:
@@ -116,7 +135,14 @@ TEST(LinuxWindowTest, PressingKillEndsEveryMatchAndNoOtherAndKeepsTheName) {
   ChildProcess& other = sleepers.Start("other-" + suffix + ".bin");
   RuvexWindow ruvex;
 
-  ruvex.Type("\xC3\xA4RGER-" + suffix + ".BIN");  // äRGER, as typed
+  // äRGER, as a person with no ä on their keyboard puts it in: the ä pasted, the rest typed.
+  {
+    const Clipboard clipboard{"\xC3\xA4"};
+    ruvex.Key("ctrl+v");
+    ASSERT_TRUE(ruvex.Holds("\xC3\xA4"));
+  }
+  ruvex.Type("RGER-" + suffix + ".BIN");
+  ASSERT_TRUE(ruvex.Holds("\xC3\xA4RGER-" + suffix + ".BIN"));
   ruvex.ClickKill();
   EXPECT_TRUE(first.WasKilled());
   EXPECT_TRUE(second.WasKilled());
@@ -181,6 +207,7 @@ TEST_F(LinuxWindowTargetTest, APastedNameKeepsItsFirstLineOnly) {
   const Clipboard clipboard{name_ + "\nsecond line\n"};
 
   ruvex_.Replace("", true);
+  ASSERT_TRUE(ruvex_.Holds(name_));
   ruvex_.ClickKill();
   EXPECT_TRUE(target_.WasKilled());
 }

@@ -8,6 +8,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -65,14 +66,22 @@ class OwnCompositor {
 struct Press {
   std::string typed;
   ChildProcess* target;
+  std::chrono::steady_clock::time_point deadline;  // for the window to be up
   bool ended = false;
+  bool late = false;
 };
 
 // Once the window is up: the name typed, KILL! pressed, the window closed with its close box.
+// Should it not come up by the deadline, the window is closed all the same, and the test fails.
 gboolean PressKillAndClose(gpointer data) {
   auto& press = *static_cast<Press*>(data);
   GtkWidget* const window = NativeAccess::Widget(*Form1);
-  if (!gtk_widget_get_mapped(window)) return G_SOURCE_CONTINUE;
+  if (!gtk_widget_get_mapped(window)) {
+    if (std::chrono::steady_clock::now() < press.deadline) return G_SOURCE_CONTINUE;
+    press.late = true;
+    gtk_window_close(GTK_WINDOW(window));
+    return G_SOURCE_REMOVE;
+  }
   gtk_entry_set_text(GTK_ENTRY(NativeAccess::Widget(*Form1->Edit1)), press.typed.c_str());
   gtk_button_clicked(GTK_BUTTON(NativeAccess::Widget(*Form1->Button1)));
   press.ended = press.target->WasKilled();
@@ -94,10 +103,13 @@ TEST(WaylandTest, WithNoXDisplayTheWindowShowsAPressEndsAMatchAndClosingEndsTheL
   ASSERT_TRUE(GDK_IS_WAYLAND_DISPLAY(gdk_display_get_default()));
   application.SetTitle(u"Q.Ruvex");
   application.CreateForm(Form1);
-  Press press{name, &target};
+  Press press{name, &target,
+              std::chrono::steady_clock::now() + ruvex::testing_support::kWaitDeadline};
   g_timeout_add(20, PressKillAndClose, &press);
 
   EXPECT_TRUE(application.Run());  // and so the program ends with exit code 0
+  ASSERT_FALSE(press.late) << "the window was not up within "
+                           << ruvex::testing_support::kWaitDeadline.count() << " s";
   EXPECT_TRUE(press.ended);
 }
 

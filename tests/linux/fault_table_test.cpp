@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "child_process.h"
 #include "own_folder.h"
 #include "proc_readings.h"
+#include "qemu_user.h"
 #include "temp_folder.h"
 #include "unique_suffix.h"
 #include "wait_until.h"
@@ -53,7 +55,7 @@ rlim_t AddressSpace(const ChildProcess& process) {
   std::ifstream status("/proc/" + std::to_string(process.id()) + "/status");
   for (std::string line; std::getline(status, line);) {
     if (line.starts_with("VmSize:")) {
-      return std::stoull(line.substr(7)) * 1024;
+      return static_cast<rlim_t>(std::stoull(line.substr(7)) * 1024);
     }
   }
   return 0;
@@ -107,6 +109,15 @@ TEST_P(FaultTableTest, EndsExactlyTheMatches) {
   const FaultRow& row = GetParam();
   if (row.addressSpaceHeadroom && kAddressSanitizer) {
     GTEST_SKIP() << "the address sanitizer cannot run under an address-space limit";
+  }
+  const bool refuses =
+      std::any_of(row.options.begin(), row.options.end(),
+                  [](const std::string& option) { return option.starts_with("--refuse="); });
+  if (refuses && testing_support::UnderQemuUser()) {
+    GTEST_SKIP() << testing_support::kQemuRefusesSeccomp;
+  }
+  if (row.atProcessLimit && testing_support::UnderQemuUser()) {
+    GTEST_SKIP() << testing_support::kQemuThreadPerProcess;
   }
   const std::string suffix = UniqueSuffix();
   const std::string name = "fault-" + suffix + "-long-name.bin";  // cut by the kernel
@@ -198,7 +209,7 @@ std::vector<FaultRow> Rows() {
   std::vector<FaultRow> rows;
   for (const std::string error : {"ENOSYS", "EPERM"}) {
     std::vector<std::string> all;
-    for (const std::string call : {"pidfd_send_signal", "readlinkat", "newfstatat"}) {
+    for (const std::string call : {"pidfd_send_signal", "readlinkat", "fstatat"}) {
       all.push_back("--refuse=" + call + ":" + error);
       rows.push_back({"refused", {all.back()}, std::nullopt});
     }

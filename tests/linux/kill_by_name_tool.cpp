@@ -2,7 +2,8 @@
 // that name; started without one, it just waits to be ended. Copied under a name of its own, it
 // shows what happens when the kill command's own executable is the one named. Before the name:
 //   --hold=N             it holds N descriptors, no more, as a running window holds its own
-//   --refuse=CALL:ERRNO  from the line on, a seccomp filter refuses that system call
+//   --refuse=FUNCTION:ERRNO
+//                        from the line on, a seccomp filter refuses the calls glibc makes for it
 //   --say-ready          it says "ready" once it waits for the line, with all it loads loaded
 //   --crowd=MS           as the press begins, another thread holds every free descriptor for MS
 //                        milliseconds, as a window's other threads may for a moment

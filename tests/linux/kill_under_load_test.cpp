@@ -12,6 +12,7 @@
 #include "child_process.h"
 #include "kill_processes_by_name.h"
 #include "own_folder.h"
+#include "qemu_user.h"
 #include "temp_folder.h"
 #include "unique_suffix.h"
 #include "utf8_to_utf16.h"
@@ -30,6 +31,9 @@ std::string CopySleeper(const TempFolder& folder, const std::string& name) {
 }
 
 TEST(KillUnderLoadTest, FiveThousandMatchesAllEndInOneRun) {
+  if (testing_support::UnderQemuUser()) {
+    GTEST_SKIP() << testing_support::kQemuMemoryPerProcess;
+  }
   const std::string name = "load-" + UniqueSuffix() + ".bin";
   TempFolder folder;
   const std::string path = CopySleeper(folder, name);

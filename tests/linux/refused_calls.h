@@ -5,8 +5,9 @@
 
 namespace ruvex::testing_support {
 
-// From now on, this process's system call CALL fails with ERRNO, for `refusal` "CALL:ERRNO"
-// (ENOSYS or EPERM): pidfd_send_signal, kill, readlinkat or newfstatat. Throws on anything else.
+// From now on, the system calls that this machine's glibc makes for FUNCTION fail with ERRNO, for
+// `refusal` "FUNCTION:ERRNO" (ENOSYS or EPERM): pidfd_send_signal, kill, readlinkat or fstatat
+// (which stat calls too). Throws on anything else, or if the function still succeeds.
 void Refuse(std::string_view refusal);
 
 }  // namespace ruvex::testing_support

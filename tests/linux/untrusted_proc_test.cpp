@@ -16,6 +16,7 @@
 #include "child_process.h"
 #include "own_folder.h"
 #include "proc_readings.h"
+#include "qemu_user.h"
 #include "temp_folder.h"
 #include "unique_suffix.h"
 #include "wait_until.h"
@@ -44,6 +45,9 @@ std::string KillTool(const TempFolder& folder, const std::string& name) {
 }
 
 TEST(UntrustedProcTest, AProcThatIsNotProcfsGivesNoSnapshot) {
+  if (testing_support::UnderQemuUser()) {
+    GTEST_SKIP() << testing_support::kQemuRefusesSeccomp;
+  }
   if (testing_support::kAddressSanitizer) {
     GTEST_SKIP() << kSanitizerNeedsProc;
   }
@@ -83,6 +87,9 @@ exec "$1" --refuse=pidfd_send_signal:ENOSYS "$2"
 // the container's PID namespace, in which this process has none. Its matches are given the ids
 // of an innocent process outside and of the press itself.
 TEST(UntrustedProcTest, TheProcOfAnotherPidNamespaceLendsNoIdToKill) {
+  if (testing_support::UnderQemuUser()) {
+    GTEST_SKIP() << testing_support::kQemuRefusesSeccomp;
+  }
   if (testing_support::kAddressSanitizer) {
     GTEST_SKIP() << kSanitizerNeedsProc;
   }
