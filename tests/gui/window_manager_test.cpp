@@ -91,6 +91,17 @@ std::unique_ptr<ChildProcess> StartXfceSettings(const OwnSession& session) {
   return nullptr;
 }
 
+// GNOME's settings service serves the XSETTINGS mutter 48 draws its frames by: without it, every
+// window gets minimise and maximise boxes. Where it is installed, the test starts it.
+std::unique_ptr<ChildProcess> StartGnomeSettings() {
+  const std::filesystem::path service = "/usr/libexec/gsd-xsettings";
+  if (!std::filesystem::exists(service)) return nullptr;
+  auto started = std::make_unique<ChildProcess>(service);
+  Await([&] { return testing_support::SelectionOwned("_XSETTINGS_S0") || !started->IsRunning(); },
+        [](bool settled) { return settled; });
+  return started;
+}
+
 std::string RootProperty(const std::string& property) {
   return Output({"xprop", "-root", property});
 }
@@ -120,6 +131,16 @@ bool BecomesActive(unsigned long window) {
   return Await(ActiveWindow, [&](unsigned long active) { return active == window; }) == window;
 }
 
+// Asks the manager to activate a window until it has: mutter 48 lets a request pass unheeded
+// while its frames client has yet to frame the window.
+bool Activate(unsigned long window) {
+  const auto activated = [&] {
+    Output({"xdotool", "windowactivate", std::to_string(window)});
+    return ActiveWindow();
+  };
+  return Await(activated, [&](unsigned long active) { return active == window; }) == window;
+}
+
 struct Manager {
   const char* name;
   std::vector<std::string> command;
@@ -137,7 +158,10 @@ TEST_P(WindowManagerTest, OpensOnTopWithTheFocusListedOnceWithACloseBoxAndAltTab
   const Manager& manager = GetParam();
   const testing_support::OwnDisplay display;
   const OwnSession session;
-  const auto settings = manager.name == std::string("xfwm4") ? StartXfceSettings(session) : nullptr;
+  const std::string managerName = manager.name;
+  const auto settings = managerName == "xfwm4"    ? StartXfceSettings(session)
+                        : managerName == "mutter" ? StartGnomeSettings()
+                                                  : nullptr;
   // Another program's window, open before the manager starts (which takes in the windows there
   // are), just where Ruvex's opens and larger.
   const testing_support::PlainWindow cover("Cover", 200, 140, 300, 200);
@@ -150,15 +174,16 @@ TEST_P(WindowManagerTest, OpensOnTopWithTheFocusListedOnceWithACloseBoxAndAltTab
       Await([&] { return Windows(RootProperty("_NET_CLIENT_LIST")); },
             [](const std::vector<unsigned long>& clients) { return !clients.empty(); });
   ASSERT_EQ(listed, std::vector<unsigned long>{cover.id()}) << manager.name << " left it out";
-  Output({"xdotool", "windowactivate", std::to_string(cover.id())});
-  ASSERT_TRUE(BecomesActive(cover.id())) << manager.name << " did not activate the first window";
+  ASSERT_TRUE(Activate(cover.id())) << manager.name << " did not activate the first window";
 
   testing_support::SleeperCopies sleepers;
   const std::string name = "target-" + testing_support::UniqueSuffix() + ".bin";
   ChildProcess& target = sleepers.Start(name);
   ChildProcess ruvex(Beside("ruvex"));
-  const std::string found = Output({"xdotool", "search", "--sync", "--onlyvisible", "--pid",
-                                    std::to_string(ruvex.id()), "--name", "^Ruvex$"});
+  // By its class: mutter 48 draws frames in a client of its own, whose frame window carries the
+  // program's title.
+  const std::string found = Output({"xdotool", "search", "--sync", "--all", "--onlyvisible",
+                                    "--pid", std::to_string(ruvex.id()), "--class", "^Q\\.Ruvex$"});
   const unsigned long window = std::stoul(found.substr(0, found.find('\n')));
 
   // On top, with the focus.
@@ -216,8 +241,7 @@ TEST_P(WindowManagerTest, OpensOnTopWithTheFocusListedOnceWithACloseBoxAndAltTab
   EXPECT_TRUE(target.WasKilled());
 
   if (manager.switchesWithAltTab) {
-    Output({"xdotool", "windowactivate", std::to_string(cover.id())});
-    ASSERT_TRUE(BecomesActive(cover.id()));
+    ASSERT_TRUE(Activate(cover.id()));
     Output({"xdotool", "key", "alt+Tab"});
     EXPECT_TRUE(BecomesActive(window)) << "Alt+Tab did not return to Ruvex";
   }
