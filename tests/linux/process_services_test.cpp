@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -106,8 +107,15 @@ TEST(LinuxProcessServicesTest, AProcessStartedBeforeTheSnapshotIsOpenedAndOneSta
     }
     return pid;
   };
+  // Rounds go on until enough of them start both children in one clock tick, where only the ids
+  // tell them apart: on a loaded machine, or in a sanitized build, a fork can take longer than a
+  // tick, and few rounds do.
+  constexpr int kSameTickRounds = 20;
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   int sameTick = 0;
-  for (int round = 0; round < 300; ++round) {
+  for (int round = 0;
+       round < 300 || (sameTick < kSameTickRounds && std::chrono::steady_clock::now() < giveUp);
+       ++round) {
     const pid_t before = start();
     std::optional<ProcessSnapshot> snapshot{std::in_place, u""};
     const pid_t after = start();
