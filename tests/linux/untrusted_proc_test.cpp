@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,19 +41,24 @@ bool Allowed(const std::string& unshareOptions) {
                          .c_str()) == 0;
 }
 
+// Why a press that refuses pidfd_send_signal cannot run here without a /proc of its own
+// namespace, in namespaces made with `unshareOptions`; nothing when it can.
+std::optional<std::string> WhyNoPressWithoutOwnProc(const std::string& unshareOptions) {
+  if (testing_support::UnderQemuUser()) return std::string(testing_support::kQemuRefusesSeccomp);
+  if (testing_support::kAddressSanitizer) return kSanitizerNeedsProc;
+  if (!Allowed(unshareOptions)) {
+    return "this machine refuses unshare --user " + unshareOptions;
+  }
+  return std::nullopt;
+}
+
 std::string KillTool(const TempFolder& folder, const std::string& name) {
   return folder.Copy(testing_support::OwnFolder() / "ruvex_kill_by_name_tool", name);
 }
 
 TEST(UntrustedProcTest, AProcThatIsNotProcfsGivesNoSnapshot) {
-  if (testing_support::UnderQemuUser()) {
-    GTEST_SKIP() << testing_support::kQemuRefusesSeccomp;
-  }
-  if (testing_support::kAddressSanitizer) {
-    GTEST_SKIP() << kSanitizerNeedsProc;
-  }
-  if (!Allowed("--mount")) {
-    GTEST_SKIP() << "this machine refuses unshare --user --mount: no /proc can be mounted over";
+  if (const auto why = WhyNoPressWithoutOwnProc("--mount")) {
+    GTEST_SKIP() << *why << ": no /proc can be mounted over";
   }
   const std::string suffix = UniqueSuffix();
   TempFolder folder;
@@ -87,14 +93,8 @@ exec "$1" --refuse=pidfd_send_signal:ENOSYS "$2"
 // the container's PID namespace, in which this process has none. Its matches are given the ids
 // of an innocent process outside and of the press itself.
 TEST(UntrustedProcTest, TheProcOfAnotherPidNamespaceLendsNoIdToKill) {
-  if (testing_support::UnderQemuUser()) {
-    GTEST_SKIP() << testing_support::kQemuRefusesSeccomp;
-  }
-  if (testing_support::kAddressSanitizer) {
-    GTEST_SKIP() << kSanitizerNeedsProc;
-  }
-  if (!Allowed("--pid --fork --mount-proc")) {
-    GTEST_SKIP() << "this machine refuses unshare --user --pid --mount-proc: no container";
+  if (const auto why = WhyNoPressWithoutOwnProc("--pid --fork --mount-proc")) {
+    GTEST_SKIP() << *why << ": no container";
   }
   const std::string suffix = UniqueSuffix();
   TempFolder folder;
