@@ -43,9 +43,6 @@ Pipe MakePipe() {
 
 Pipe PipeIf(bool wanted) { return wanted ? MakePipe() : Pipe{UniqueFd{-1}, UniqueFd{-1}}; }
 
-// Closes `fd` now rather than at the end of its scope.
-void CloseNow(UniqueFd& fd) { const UniqueFd closing{fd.release()}; }
-
 // The time left until `deadline`, for ppoll. Counted in std::chrono's 64 bits until it is split:
 // a long of nanoseconds holds 2.1 s on a 32-bit machine.
 timespec Until(Clock::time_point deadline) {
@@ -150,7 +147,7 @@ ChildProcess::ChildProcess(const std::filesystem::path& program, std::vector<std
   native_->pid = pid;
 
   // The child's copy closes as its program starts, and `started` ends with nothing to tell.
-  CloseNow(started.write);
+  started.write.reset();
   int error = 0;
   ssize_t told = 0;
   while ((told = ::read(started.read.get(), &error, sizeof error)) < 0 && errno == EINTR) {
