@@ -8,6 +8,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -101,12 +102,24 @@ class RuvexWindow {
   std::string window_;
 };
 
-// The clipboard, holding `text` as xclip serves it until this goes.
+// The clipboard, holding `text` as xclip serves it until this goes. xclip owns the clipboard
+// only once it answers with the text: a paste before that finds no owner and pastes nothing.
 class Clipboard {
  public:
   explicit Clipboard(const std::string& text)
       : xclip_("/usr/bin/xclip", {"xclip", "-quiet", "-selection", "clipboard",
-                                  folder_.Write("clipboard.txt", text)}) {}
+                                  folder_.Write("clipboard.txt", text)}) {
+    const auto served = [&] {
+      try {
+        return Output({"xclip", "-o", "-selection", "clipboard"}) == text;
+      } catch (const std::exception&) {  // no owner yet
+        return false;
+      }
+    };
+    if (!testing_support::WaitUntil(served, {.every = std::chrono::milliseconds(20)})) {
+      throw std::runtime_error("xclip never served the clipboard's text");
+    }
+  }
 
  private:
   TempFolder folder_;
