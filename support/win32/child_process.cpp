@@ -33,6 +33,16 @@ std::wstring Widened(const std::string& utf8) {
   return wide;
 }
 
+std::string Utf8(const std::wstring& wide) {
+  const int size = static_cast<int>(wide.size());
+  std::string utf8(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, wide.data(), size,
+                                                                nullptr, 0, nullptr, nullptr)),
+                   '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), static_cast<int>(utf8.size()),
+                      nullptr, nullptr);
+  return utf8;
+}
+
 // Opened once, for every child that it stands in for: an inheritable handle of the null device.
 HANDLE Nul() {
   static const UniqueHandle nul = OwnedUnlessInvalid([] {
@@ -100,12 +110,18 @@ struct ChildProcess::Native {
     const UniqueHandle thread{info.hThread};
     process = UniqueHandle{info.hProcess};
     id = info.dwProcessId;
-    // Wine lists a new process under its file name once it has loaded it.
+    // Wine lists a new process under its file name once it has loaded it. One that ends first
+    // never ran as what the caller started.
     const std::wstring name = program.filename().wstring();
+    bool ended = false;
     if (options.awaitShown && !WaitUntil([&] {
-          return IsListedAs(id, name) || WaitForSingleObject(process.get(), 0) != WAIT_TIMEOUT;
+          ended = WaitForSingleObject(process.get(), 0) != WAIT_TIMEOUT;
+          return ended || IsListedAs(id, name);
         })) {
-      throw std::runtime_error("a process never showed up");
+      throw std::runtime_error(Utf8(name) + " never showed up in the process list");
+    }
+    if (ended) {
+      throw std::runtime_error(Utf8(name) + " ended before it showed up in the process list");
     }
   }
 
