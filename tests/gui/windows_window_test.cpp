@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -191,18 +192,30 @@ Place PlaceIn(HWND form, HWND control) {
 class RuvexWindowTest : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(ruvex_.IsRunning());
-    // The X window first: a window looked for too early can stay out of sight for good.
-    ASSERT_TRUE(WaitUntil([] {
-      return RunXdotool({L"search", L"--onlyvisible", L"--name", L"^Ruvex$"});
-    })) << "the main form never appeared on the display";
-    application_ = TopLevelWindow(ruvex_.id(), L"TApplication");
-    form_ = TopLevelWindow(ruvex_.id(), L"TForm1");
+    ASSERT_TRUE(ruvex_->IsRunning());
+    // The X window first: a window looked for too early can stay out of sight for good. The
+    // previous test's program took its windows with it (TearDown), so this one is ours.
+    ASSERT_TRUE(WaitUntil([] { return MainFormIsShown(); }))
+        << "ruvex.exe's main form never appeared on the display";
+    application_ = TopLevelWindow(ruvex_->id(), L"TApplication");
+    form_ = TopLevelWindow(ruvex_->id(), L"TForm1");
     ASSERT_NE(form_, nullptr);
     nameBox_ = ChildOfClass(form_, L"TEdit");
     button_ = ChildOfClass(form_, L"TButton");
     ASSERT_NE(nameBox_, nullptr);
     ASSERT_NE(button_, nullptr);
+  }
+
+  // Wine takes a moment to remove an ended process's X windows: until then the next test could
+  // find them instead of its own.
+  void TearDown() override {
+    ruvex_.reset();
+    EXPECT_TRUE(WaitUntil([] { return !MainFormIsShown(); }))
+        << "ruvex.exe's main form stayed on the display after the program ended";
+  }
+
+  static bool MainFormIsShown() {
+    return RunXdotool({L"search", L"--onlyvisible", L"--name", L"^Ruvex$"});
   }
 
   bool WaitForFocusOn(HWND control) const {
@@ -220,7 +233,8 @@ class RuvexWindowTest : public testing::Test {
         << "the name box shows \"" << TextOf(nameBox_) << "\"";
   }
 
-  ChildProcess ruvex_{testing_support::OwnFolder().parent_path() / L"ruvex.exe"};
+  std::optional<ChildProcess> ruvex_{std::in_place,
+                                     testing_support::OwnFolder().parent_path() / L"ruvex.exe"};
   HWND application_ = nullptr;
   HWND form_ = nullptr;
   HWND nameBox_ = nullptr;
@@ -352,7 +366,7 @@ TEST_F(RuvexWindowTest, KillEndsEveryProcessOfTheTypedNameAndKeepsTheName) {
   TypeName(L"other-" + suffix + L".exe");
   ASSERT_TRUE(ClickAt(CenterOf(button_)));
   EXPECT_TRUE(other.ExitedWith(0));
-  EXPECT_TRUE(ruvex_.IsRunning());
+  EXPECT_TRUE(ruvex_->IsRunning());
 }
 
 TEST_F(RuvexWindowTest, EnterAndEscapeInTheNameBoxEndNothingAndEnterOnTheButtonPressesIt) {
@@ -366,7 +380,7 @@ TEST_F(RuvexWindowTest, EnterAndEscapeInTheNameBoxEndNothingAndEnterOnTheButtonP
   ASSERT_TRUE(RunXdotool({L"key", L"Return", L"Escape", L"Tab"}));
   ASSERT_TRUE(WaitForFocusOn(button_));
   EXPECT_TRUE(target.IsRunning());
-  EXPECT_TRUE(ruvex_.IsRunning());
+  EXPECT_TRUE(ruvex_->IsRunning());
   EXPECT_EQ(TextOf(nameBox_), name);
 
   // The name was right all along: Enter on the focused button ends the process.
@@ -425,7 +439,7 @@ TEST_F(RuvexWindowTest, ResizingTheFormMovesAndStretchesNoControl) {
 
 TEST_F(RuvexWindowTest, CloseBoxEndsTheProgramWithExitCodeZero) {
   ASSERT_TRUE(PostMessageW(form_, WM_SYSCOMMAND, SC_CLOSE, 0));
-  EXPECT_TRUE(ruvex_.ExitedWith(0));
+  EXPECT_TRUE(ruvex_->ExitedWith(0));
 }
 
 }  // namespace
