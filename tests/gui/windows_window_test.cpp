@@ -102,6 +102,10 @@ bool RunXdotool(const std::vector<std::wstring>& arguments) {
     ADD_FAILURE() << "xdotool did not finish";
     return false;
   }
+  // The shell's own codes for a program it could not find or start: no use asking again.
+  if (text == "126\n" || text == "127\n") {
+    ADD_FAILURE() << "the shell could not run /usr/bin/xdotool";
+  }
   return text == "0\n";
 }
 
