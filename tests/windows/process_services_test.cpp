@@ -3,6 +3,7 @@
 // snapshot is not ended.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "child_process.h"
@@ -65,12 +66,20 @@ TEST(OpenToTerminateTest, RefusesANewProcessOfTheListedProgramOnTheListedId) {
   const std::wstring name = L"reused-" + WideUniqueSuffix() + L".exe";
   const TempFolder folder;
   const auto program = folder.Copy(SleeperProgram(), name);
-  ChildProcess listed{program};
-  const ProcessId id = listed.id();
-  const SystemTime snapshotTime = SystemTimeNow();  // a press notes it, and lists `listed`
-
-  auto successor = StartOnTheIdOf(std::move(listed), program);
-  ASSERT_TRUE(successor) << "no new process of the program got the id " << id;
+  // Another process may take the freed id first: then the program tries again on a new one.
+  ProcessId id = 0;
+  SystemTime snapshotTime{};
+  const auto placed = [&]() -> std::optional<ChildProcess> {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      ChildProcess listed{program};
+      id = listed.id();
+      snapshotTime = SystemTimeNow();  // a press notes it, and lists `listed`
+      if (auto successor = StartOnTheIdOf(std::move(listed), program)) return successor;
+    }
+    return std::nullopt;
+  };
+  auto successor = placed();
+  ASSERT_TRUE(successor) << "in 3 tries, no new process of the program got the id of the last";
   EXPECT_FALSE(OpenToTerminate(id, U16(name), snapshotTime));
   EXPECT_TRUE(successor->IsRunning());
 

@@ -90,7 +90,7 @@ std::optional<ChildProcess> StartOnTheIdOf(ChildProcess listed,
   {
     const ChildProcess gone{std::move(listed)};  // ends it, and closes its handles
   }
-  const auto deadline = Clock::now() + kWaitDeadline;
+  const auto deadline = Clock::now() + kPlacingDeadline;
   if (!WaitUntil([listedId] { return IsFree(listedId); }, kOften)) {
     return std::nullopt;
   }

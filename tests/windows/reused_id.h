@@ -4,6 +4,7 @@
 // and only while 256 or more are free.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 
@@ -11,8 +12,13 @@
 
 namespace ruvex {
 
+// Each pass hands out some hundreds of ids, a call to the server each: on a loaded machine that
+// takes many seconds.
+inline constexpr std::chrono::minutes kPlacingDeadline{2};
+
 // Ends `listed`, a process of `program`, then starts `program` on the id it leaves: that new
-// process, or nothing if it could not be placed there within kWaitDeadline.
+// process, or nothing if another process took the id first, or it could not be placed there
+// within kPlacingDeadline.
 std::optional<testing_support::ChildProcess> StartOnTheIdOf(testing_support::ChildProcess listed,
                                                             const std::filesystem::path& program);
 
