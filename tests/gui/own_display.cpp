@@ -53,17 +53,17 @@ std::string AwaitShownWindow(ChildProcess& program, const std::vector<std::strin
 }
 
 void AwaitInputFocus(const std::string& window) {
-  const std::string focus = Await(
-      [] {
-        try {
-          const std::string said = Output({"xdotool", "getwindowfocus"});
-          return said.substr(0, said.find('\n'));
-        } catch (const std::exception&) {  // no window has it
-          return std::string("none");
-        }
-      },
-      [&](const std::string& said) { return said == window; });
-  if (focus != window) {
+  std::string focus;
+  const auto focused = [&] {
+    try {
+      const std::string said = Output({"xdotool", "getwindowfocus"});
+      focus = said.substr(0, said.find('\n'));
+    } catch (const std::exception&) {  // no window has it
+      focus = "none";
+    }
+    return focus == window;
+  };
+  if (!WaitUntil(focused, {.every = std::chrono::milliseconds(20)})) {
     throw std::runtime_error("window " + window + " never got the input focus, which " + focus +
                              " holds");
   }

@@ -10,7 +10,6 @@
 #include <wayland-client.h>
 
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -20,6 +19,7 @@
 #include "form1.h"
 #include "native.h"
 #include "own_folder.h"
+#include "subreaper.h"
 #include "temp_folder.h"
 #include "unique_suffix.h"
 #include "wait_until.h"
@@ -114,6 +114,8 @@ gboolean PressKillAndClose(gpointer data) {
 }
 
 TEST(WaylandTest, WithNoXDisplayTheWindowShowsAPressEndsAMatchAndClosingEndsTheLoop) {
+  // Weston's helpers, once it has gone, are the test's to reap: none is left when it ends.
+  const ruvex::testing_support::Subreaper subreaper;
   const std::string name = "wayland-" + ruvex::testing_support::UniqueSuffix() + ".bin";
   const TempFolder sleepers;
   ChildProcess target(sleepers.Copy(ruvex::testing_support::SleeperProgram(), name));

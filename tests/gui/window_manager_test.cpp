@@ -195,8 +195,9 @@ TEST_P(WindowManagerTest, OpensOnTopWithTheFocusListedOnceWithACloseBoxAndAltTab
   Await([&] { return managing() || !windowManager.IsRunning(); },
         [](bool settled) { return settled; });
   ASSERT_TRUE(managing()) << manager.name
-                          << (windowManager.IsRunning() ? " never took WM_S0 and named its check"
-                                                        : " ended before it took WM_S0");
+                          << (windowManager.IsRunning()
+                                  ? " never owned WM_S0 with its check window named"
+                                  : " ended before it took WM_S0");
 
   const auto listed =
       Await([&] { return Windows(RootProperty("_NET_CLIENT_LIST")); },
