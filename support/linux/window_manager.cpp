@@ -55,7 +55,8 @@ PlainWindow::PlainWindow(const std::string& title, int left, int top, int width,
   hints.input = True;
   XSetWMHints(display, window_, &hints);
   XMapWindow(display, window_);
-  XFlush(display);
+  // Until the server has mapped it: a manager started next then finds it there.
+  XSync(display, False);
 }
 
 PlainWindow::~PlainWindow() { XDestroyWindow(display_.get(), window_); }

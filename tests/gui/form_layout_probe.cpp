@@ -45,6 +45,10 @@ int main() {
   for (int round = 0; round < 1000 && !gtk_widget_get_mapped(window); ++round) {
     gtk_main_iteration();
   }
+  if (!gtk_widget_get_mapped(window)) {
+    std::fputs("ruvex_form_layout_probe: the window was never mapped\n", stderr);
+    return 1;
+  }
   while (gtk_events_pending()) {
     gtk_main_iteration();
   }

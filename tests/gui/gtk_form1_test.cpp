@@ -13,9 +13,9 @@ namespace {
 
 using vcl::NativeAccess;
 
-// Lets GTK map the window and lay it out.
-void SettleUntilAllocated(GtkWidget* widget, int width) {
-  ruvex::testing_support::WaitUntil([&] {
+// Lets GTK map the window and lay it out; tells whether it has.
+bool SettleUntilAllocated(GtkWidget* widget, int width) {
+  return ruvex::testing_support::WaitUntil([&] {
     while (gtk_events_pending())
       gtk_main_iteration();
     GtkAllocation allocation{};
@@ -35,7 +35,8 @@ TEST(GtkForm1Test, EveryControlGetsItsDesignedPlaceAndSizeAndTheNameBoxTheFocus)
   application.SetTitle(u"Q.Ruvex");
   application.CreateForm(Form1);
   Form1->Show();
-  SettleUntilAllocated(NativeAccess::Widget(*Form1->Edit1), 121);
+  ASSERT_TRUE(SettleUntilAllocated(NativeAccess::Widget(*Form1->Edit1), 121))
+      << "GTK never mapped the name box and gave it its width";
 
   for (const Placement& expected :
        {Placement{"Edit1", 8, 8, 121, 21}, Placement{"Button1", 32, 32, 75, 25}}) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "own_display.h"
 #include "own_folder.h"
 #include "sleeper_copies.h"
 #include "temp_folder.h"
@@ -44,11 +45,12 @@ void Xdotool(std::vector<std::string> arguments) {
 // The program, started by the test, with its window on the screen.
 class RuvexWindow {
  public:
-  RuvexWindow() : process_(ProgramPath()) {
-    const std::string found = Output({"xdotool", "search", "--sync", "--onlyvisible", "--pid",
-                                      std::to_string(process_.id()), "--name", "^Ruvex$"});
-    window_ = found.substr(0, found.find('\n'));
-    Xdotool({"windowfocus", "--sync", window_});
+  // Keys go where the input focus is: typed before the window has it, they would be lost.
+  RuvexWindow()
+      : process_(ProgramPath()),
+        window_(testing_support::AwaitShownWindow(process_, {"--name", "^Ruvex$"}, "ruvex")) {
+    Xdotool({"windowfocus", window_});
+    testing_support::AwaitInputFocus(window_);
   }
 
   const std::string& id() const { return window_; }
@@ -79,21 +81,29 @@ class RuvexWindow {
       Type(text);
     }
   }
-  // Waits until the name box holds `text`, as a person looks before pressing: the box's text is
-  // read through the selection it makes when all of it is selected, then let go.
-  bool Holds(const std::string& text) const {
-    return testing_support::WaitUntil(
+  // Waits until what the name box holds satisfies `done`, as a person looks before pressing, and
+  // gives what it held last: the box's text is read through the selection it makes when all of
+  // it is selected, then let go. A paste lands once the clipboard's owner has sent it all, which
+  // may be after keys typed later.
+  template <typename Done>
+  std::string AwaitTextThat(Done done) const {
+    std::string held;
+    testing_support::WaitUntil(
         [&] {
           Key("ctrl+a");
-          std::string held;
           try {
             held = Output({"xclip", "-o", "-selection", "primary"});
           } catch (const std::exception&) {  // nothing selected yet
+            held.clear();
           }
           Key("End");
-          return held == text;
+          return done(held);
         },
         {.every = std::chrono::milliseconds(100)});
+    return held;
+  }
+  std::string AwaitText(const std::string& text) const {
+    return AwaitTextThat([&](const std::string& held) { return held == text; });
   }
   void Close() const { testing_support::CloseWindow(std::stoul(window_)); }
 
@@ -152,10 +162,11 @@ TEST(LinuxWindowTest, PressingKillEndsEveryMatchAndNoOtherAndKeepsTheName) {
   {
     const Clipboard clipboard{"\xC3\xA4"};
     ruvex.Key("ctrl+v");
-    ASSERT_TRUE(ruvex.Holds("\xC3\xA4"));
+    ASSERT_EQ(ruvex.AwaitText("\xC3\xA4"), "\xC3\xA4");
   }
   ruvex.Type("RGER-" + suffix + ".BIN");
-  ASSERT_TRUE(ruvex.Holds("\xC3\xA4RGER-" + suffix + ".BIN"));
+  const std::string typed = "\xC3\xA4RGER-" + suffix + ".BIN";
+  ASSERT_EQ(ruvex.AwaitText(typed), typed);
   ruvex.ClickKill();
   EXPECT_TRUE(first.WasKilled());
   EXPECT_TRUE(second.WasKilled());
@@ -220,7 +231,7 @@ TEST_F(LinuxWindowTargetTest, APastedNameKeepsItsFirstLineOnly) {
   const Clipboard clipboard{name_ + "\nsecond line\n"};
 
   ruvex_.Replace("", true);
-  ASSERT_TRUE(ruvex_.Holds(name_));
+  ASSERT_EQ(ruvex_.AwaitText(name_), name_);
   ruvex_.ClickKill();
   EXPECT_TRUE(target_.WasKilled());
 }
@@ -232,9 +243,14 @@ TEST_F(LinuxWindowTargetTest, BadNamesEndNothingAndLeaveTheWindowWorking) {
     ruvex_.Replace(badName);
     ruvex_.ClickKill();
   }
-  // A mebibyte pasted from the clipboard.
-  const Clipboard clipboard{std::string(1 << 20, 'a')};
+  // A mebibyte pasted from the clipboard, in the box before the press: as much of it as GTK keeps
+  // in a box.
+  const std::string mebibyte(1 << 20, 'a');
+  const Clipboard clipboard{mebibyte};
   ruvex_.Replace("", true);
+  const std::string held = ruvex_.AwaitTextThat(
+      [&](const std::string& text) { return !text.empty() && mebibyte.starts_with(text); });
+  ASSERT_FALSE(held.empty()) << "the paste never landed";
   ruvex_.ClickKill();
 
   // The window still answers, and none of those presses ended the target.

@@ -1,11 +1,12 @@
 // What the tests that bring up displays of their own share: waiting for what a display or its
-// clients say, and a virtual X display for one test.
+// clients say, a virtual X display for one test, and waiting for a program's window on it.
 #pragma once
 
 #include <chrono>
 #include <string>
+#include <vector>
 
-#include "temp_folder.h"
+#include "child_process.h"
 #include "wait_until.h"
 
 namespace ruvex::testing_support {
@@ -22,8 +23,9 @@ auto Await(Read read, Done done) {
   return last;
 }
 
-// A virtual X display of the test's own (tests/xvfb, staged beside the test), the DISPLAY of
-// everything the test starts meanwhile.
+// A virtual X display of the test's own, the DISPLAY of everything the test starts meanwhile:
+// ready once the server has named it, which it does once it takes clients. The server is a child
+// of the test, so it dies with the test, however that ends.
 class OwnDisplay {
  public:
   OwnDisplay();
@@ -32,8 +34,17 @@ class OwnDisplay {
   ~OwnDisplay();
 
  private:
-  TempFolder folder_;
-  std::string file_;
+  ChildProcess server_;
 };
+
+// Waits until `program` shows a window on the display that `xdotool search` finds with
+// `criteria` and the program's process id, and gives its id; throws, naming `what`, should the
+// program end first or no such window come.
+std::string AwaitShownWindow(ChildProcess& program, const std::vector<std::string>& criteria,
+                             const std::string& what);
+
+// Waits until the window `window` holds the input focus, where typed keys go; throws should it
+// not come to.
+void AwaitInputFocus(const std::string& window);
 
 }  // namespace ruvex::testing_support

@@ -7,17 +7,19 @@
 #include <stdlib.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <wayland-client.h>
 
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "application.h"
 #include "child_process.h"
 #include "form1.h"
 #include "native.h"
 #include "own_folder.h"
+#include "subreaper.h"
 #include "temp_folder.h"
 #include "unique_suffix.h"
 #include "wait_until.h"
@@ -27,6 +29,25 @@ namespace {
 using ruvex::testing_support::ChildProcess;
 using ruvex::testing_support::TempFolder;
 using vcl::NativeAccess;
+
+// Whether a client that connects is told of xdg_wm_base, the shell's global that windows need.
+bool OffersShell() {
+  wl_display* const display = wl_display_connect(nullptr);
+  if (display == nullptr) return false;
+  bool offered = false;
+  static const wl_registry_listener listener{
+      .global =
+          [](void* data, wl_registry*, uint32_t, const char* interface, uint32_t) {
+            if (std::string_view(interface) == "xdg_wm_base") *static_cast<bool*>(data) = true;
+          },
+      .global_remove = [](void*, wl_registry*, uint32_t) {}};
+  wl_registry* const registry = wl_display_get_registry(display);
+  wl_registry_add_listener(registry, &listener, &offered);
+  wl_display_roundtrip(display);
+  wl_registry_destroy(registry);
+  wl_display_disconnect(display);
+  return offered;
+}
 
 // A headless weston whose socket lies in a runtime folder of the test's own.
 class OwnCompositor {
@@ -53,11 +74,14 @@ class OwnCompositor {
     ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
     ::unsetenv("DISPLAY");
   }
-  bool Ready(const TempFolder& runtime) const {
-    const auto socket = runtime.path() / "ruvex-test";
+  // Ready once a client can connect and open windows: its socket there is not enough, since
+  // weston makes it before it listens and loads its shell.
+  bool Ready() const {
     ::setenv("WAYLAND_DISPLAY", "ruvex-test", 1);
-    return ruvex::testing_support::WaitUntil([&] { return std::filesystem::exists(socket); });
+    return ruvex::testing_support::WaitUntil([&] { return !Running() || OffersShell(); }) &&
+           Running();
   }
+  bool Running() const { return weston_.IsRunning(); }
 
  private:
   ChildProcess weston_;
@@ -90,13 +114,17 @@ gboolean PressKillAndClose(gpointer data) {
 }
 
 TEST(WaylandTest, WithNoXDisplayTheWindowShowsAPressEndsAMatchAndClosingEndsTheLoop) {
+  // Weston's helpers, once it has gone, are the test's to reap: none is left when it ends.
+  const ruvex::testing_support::Subreaper subreaper;
   const std::string name = "wayland-" + ruvex::testing_support::UniqueSuffix() + ".bin";
   const TempFolder sleepers;
   ChildProcess target(sleepers.Copy(ruvex::testing_support::SleeperProgram(), name));
   const TempFolder runtime;
   OwnCompositor::ComeInto(runtime);
   const OwnCompositor compositor;
-  ASSERT_TRUE(compositor.Ready(runtime)) << "weston did not start";
+  ASSERT_TRUE(compositor.Ready()) << (compositor.Running()
+                                          ? "weston offered a client no xdg_wm_base"
+                                          : "weston ended before a client could connect");
 
   vcl::TApplication application;
   application.Initialize();

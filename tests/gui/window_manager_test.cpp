@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -40,26 +41,35 @@ bool Holds(const std::string& text, const std::string& part) {
 // what the managers keep: everything the test starts meanwhile uses them.
 class OwnSession {
  public:
+  // The daemon prints its address once it listens there.
   OwnSession()
       : socket_(folder_.path() / "bus"),
         daemon_("/usr/bin/dbus-daemon",
-                {"dbus-daemon", "--nofork", "--config-file=" + WriteConfig()}) {
-    Await([&] { return std::filesystem::exists(socket_); }, [](bool there) { return there; });
-    ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + socket_.string()).c_str(), 1);
+                {"dbus-daemon", "--nofork", "--print-address=1", "--config-file=" + WriteConfig()},
+                {.output = testing_support::Stream::kPipe}) {
+    std::string address;
+    try {
+      address = daemon_.ReadLine(std::chrono::steady_clock::now() + testing_support::kWaitDeadline);
+    } catch (const std::exception&) {
+      throw std::runtime_error("dbus-daemon never printed its address");
+    }
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
     ::setenv("HOME", folder_.path().c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", folder_.path().c_str(), 1);
     ::setenv("NO_AT_BRIDGE", "1", 1);  // no accessibility bus: nothing would answer there
     ::setenv("KWIN_COMPOSE", "N", 1);  // no OpenGL compositing, which costs much on Xvfb
   }
-  // Waits until `name` has an owner on the bus.
-  bool Owned(const std::string& name) const {
+  // Waits until `name` has an owner on the bus, or `service`, which is to take it, has ended.
+  bool Owned(const std::string& name, const ChildProcess& service) const {
     const std::string said = Await(
         [&] {
           return Output({"dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
                          "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
                          "string:" + name});
         },
-        [](const std::string& reply) { return Holds(reply, "boolean true"); });
+        [&](const std::string& reply) {
+          return Holds(reply, "boolean true") || !service.IsRunning();
+        });
     return Holds(said, "boolean true");
   }
 
@@ -80,13 +90,18 @@ class OwnSession {
 };
 
 // Xfwm4 reads its settings through the Xfce settings service, which it cannot start without a
-// bus that starts services: the test starts it.
+// bus that starts services: the test starts it, and it is ready once it owns its name there.
 std::unique_ptr<ChildProcess> StartXfceSettings(const OwnSession& session) {
   for (const auto& folder : std::filesystem::directory_iterator("/usr/lib")) {
     const auto service = folder.path() / "xfce4/xfconf/xfconfd";
     if (!std::filesystem::exists(service)) continue;
     auto started = std::make_unique<ChildProcess>(service.string());
-    if (session.Owned("org.xfce.Xfconf")) return started;
+    if (!session.Owned("org.xfce.Xfconf", *started)) {
+      throw std::runtime_error(std::string("xfconfd ") +
+                               (started->IsRunning() ? "never took" : "ended before it took") +
+                               " org.xfce.Xfconf on the bus");
+    }
+    return started;
   }
   return nullptr;
 }
@@ -99,6 +114,11 @@ std::unique_ptr<ChildProcess> StartGnomeSettings() {
   auto started = std::make_unique<ChildProcess>(service);
   Await([&] { return testing_support::SelectionOwned("_XSETTINGS_S0") || !started->IsRunning(); },
         [](bool settled) { return settled; });
+  if (!testing_support::SelectionOwned("_XSETTINGS_S0")) {
+    throw std::runtime_error(std::string("gsd-xsettings ") +
+                             (started->IsRunning() ? "never took" : "ended before it took") +
+                             " _XSETTINGS_S0");
+  }
   return started;
 }
 
@@ -165,10 +185,19 @@ TEST_P(WindowManagerTest, OpensOnTopWithTheFocusListedOnceWithACloseBoxAndAltTab
   // Another program's window, open before the manager starts (which takes in the windows there
   // are), just where Ruvex's opens and larger.
   const testing_support::PlainWindow cover("Cover", 200, 140, 300, 200);
+  // A manager is ready once it owns WM_S0, the selection of the screen's manager, and names
+  // its check window.
   ChildProcess windowManager("/usr/bin/" + manager.command.front(), manager.command);
-  const std::string check = Await([] { return RootProperty("_NET_SUPPORTING_WM_CHECK"); },
-                                  [](const std::string& said) { return Holds(said, "window id"); });
-  ASSERT_TRUE(Holds(check, "window id")) << manager.name << " did not start";
+  const auto managing = [] {
+    return testing_support::SelectionOwned("WM_S0") &&
+           Holds(RootProperty("_NET_SUPPORTING_WM_CHECK"), "window id");
+  };
+  Await([&] { return managing() || !windowManager.IsRunning(); },
+        [](bool settled) { return settled; });
+  ASSERT_TRUE(managing()) << manager.name
+                          << (windowManager.IsRunning()
+                                  ? " never owned WM_S0 with its check window named"
+                                  : " ended before it took WM_S0");
 
   const auto listed =
       Await([&] { return Windows(RootProperty("_NET_CLIENT_LIST")); },
@@ -182,12 +211,13 @@ TEST_P(WindowManagerTest, OpensOnTopWithTheFocusListedOnceWithACloseBoxAndAltTab
   ChildProcess ruvex(Beside("ruvex"));
   // By its class: mutter 48 draws frames in a client of its own, whose frame window carries the
   // program's title.
-  const std::string found = Output({"xdotool", "search", "--sync", "--all", "--onlyvisible",
-                                    "--pid", std::to_string(ruvex.id()), "--class", "^Q\\.Ruvex$"});
-  const unsigned long window = std::stoul(found.substr(0, found.find('\n')));
+  const std::string shown =
+      testing_support::AwaitShownWindow(ruvex, {"--all", "--class", "^Q\\.Ruvex$"}, "ruvex");
+  const unsigned long window = std::stoul(shown);
 
-  // On top, with the focus.
-  EXPECT_TRUE(BecomesActive(window)) << RootProperty("_NET_ACTIVE_WINDOW");
+  // On top, with the focus: the manager says it is active, and the keyboard's input goes there.
+  ASSERT_TRUE(BecomesActive(window)) << RootProperty("_NET_ACTIVE_WINDOW");
+  testing_support::AwaitInputFocus(shown);
   const auto stacking = Windows(RootProperty("_NET_CLIENT_LIST_STACKING"));
   const auto cover_at = std::find(stacking.begin(), stacking.end(), cover.id());
   const auto ruvex_at = std::find(stacking.begin(), stacking.end(), window);
