@@ -169,8 +169,9 @@ TEST(UntrustedProcTest, InATimeNamespaceShiftedBackOlderProcessesAreEnded) {
   TempFolder folder;
   ChildProcess old(folder.Copy(SleeperProgram(), name));
   // Its start, at the end of its tick, in seconds since boot.
-  const double started = static_cast<double>(testing_support::StartTime(old.id()) + 1) /
-                         static_cast<double>(::sysconf(_SC_CLK_TCK));
+  const double started =
+      static_cast<double>(testing_support::StartTime(static_cast<pid_t>(old.id())) + 1) /
+      static_cast<double>(::sysconf(_SC_CLK_TCK));
   // With a boot-time offset of `back` seconds back, a start earlier than that shows in the
   // future, while the namespace's clock reads 1 to 2 s and later starts show as they are.
   long back = 0;
