@@ -2,7 +2,6 @@
 // under names that no other program has.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -380,9 +379,11 @@ TEST(KillLinuxProcessesTest, InAPidNamespaceWithTheOuterProcTheProgramStillEndsI
                        {"unshare", "--user", "--map-root-user", "--pid", "--fork", "--kill-child",
                         script, tool, name},
                        {.input = Stream::kPipe});
-  WaitUntil([&] { return CountNamed(name) >= 3; });
+  ASSERT_TRUE(WaitUntil([&] { return CountNamed(name) >= 3; }))
+      << "the namespace's shell never started its three copies of " << name;
   ASSERT_EQ(CountNamed(name), 3U);
-  ::usleep(30'000);  // a few clock ticks: where /proc is not its own, a start in the tick waits
+  // Where /proc is not its own, a press leaves a start in its snapshot's tick for the next one.
+  ASSERT_TRUE(testing_support::WaitForTickAfterStarts(testing_support::ProcessesNamed(name)));
 
   unshare.WriteLine("go");
 

@@ -1,9 +1,11 @@
 #include "proc_readings.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "snapshot_moment.h"
 #include "wait_until.h"
 
 namespace ruvex::testing_support {
@@ -54,6 +56,14 @@ unsigned long long StartTime(pid_t pid) {
   unsigned long long start = 0;
   fields >> start;
   return start;
+}
+
+bool WaitForTickAfterStarts(const std::vector<pid_t>& pids) {
+  unsigned long long last = 0;
+  for (const pid_t pid : pids) {
+    last = std::max(last, StartTime(pid));
+  }
+  return WaitUntil([&] { return linux_proc::ClockTicksSinceBoot() > last; });
 }
 
 bool WaitForState(const ChildProcess& child, char state) {

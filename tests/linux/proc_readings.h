@@ -25,6 +25,10 @@ std::string StatLine(pid_t pid);
 // The start of the process in clock ticks since boot, from /proc/PID/stat; 0 when it is gone.
 unsigned long long StartTime(pid_t pid);
 
+// Waits until the clock that a press reads has passed the tick in which each of `pids` started:
+// a snapshot taken from then on sees every one of them start in an earlier tick.
+bool WaitForTickAfterStarts(const std::vector<pid_t>& pids);
+
 // Waits until /proc/PID/stat shows the child in `state`.
 bool WaitForState(const ChildProcess& child, char state);
 

@@ -4,7 +4,6 @@
 #include "process_services.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -99,28 +98,25 @@ TEST(LinuxProcessServicesTest, AProcessThatNoLongerRunsTheProgramOfItsEntryIsNot
 // Start times count in clock ticks of 10 ms: most rounds here start both processes in the
 // snapshot's own tick, where only the order of their ids tells them apart.
 TEST(LinuxProcessServicesTest, AProcessStartedBeforeTheSnapshotIsOpenedAndOneStartedAfterIsNot) {
-  const auto start = [] {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::pause();
-      ::_exit(0);
-    }
-    return pid;
-  };
+  // Sleepers, started by vfork, which takes the same time however much memory this process
+  // holds: a fork of it copies all of that, and in a sanitized build, or on a loaded machine, a
+  // fork can take longer than a tick, so that few rounds, or none, start both in one.
+  TempFolder folder;
+  const std::string path = folder.Copy(SleeperProgram(), "tick-" + UniqueSuffix() + ".bin");
+  const auto start = [&] { return ChildProcess(path, {path}, {.awaitShown = false}); };
   // Rounds go on until enough of them start both children in one clock tick, where only the ids
-  // tell them apart: on a loaded machine, or in a sanitized build, a fork can take longer than a
-  // tick, and few rounds do.
+  // tell them apart.
   constexpr int kSameTickRounds = 20;
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   int sameTick = 0;
   for (int round = 0;
        round < 300 || (sameTick < kSameTickRounds && std::chrono::steady_clock::now() < giveUp);
        ++round) {
-    const pid_t before = start();
+    ChildProcess beforeChild = start();
     std::optional<ProcessSnapshot> snapshot{std::in_place, u""};
-    const pid_t after = start();
-    ASSERT_GT(before, 0);
-    ASSERT_GT(after, 0);
+    ChildProcess afterChild = start();
+    const auto before = static_cast<pid_t>(beforeChild.id());
+    const auto after = static_cast<pid_t>(afterChild.id());
     std::optional<bool> beforeOpened;
     std::optional<bool> afterOpened;
     for (auto entry = snapshot->First(); entry; entry = snapshot->Next()) {
@@ -131,10 +127,6 @@ TEST(LinuxProcessServicesTest, AProcessStartedBeforeTheSnapshotIsOpenedAndOneSta
       }
     }
     sameTick += testing_support::StartTime(before) == testing_support::StartTime(after) ? 1 : 0;
-    for (const pid_t child : {before, after}) {
-      ::kill(child, SIGKILL);
-      ::waitpid(child, nullptr, 0);
-    }
     if (after < before) {
       continue;  // the ids wrapped around between them: nothing to tell by
     }

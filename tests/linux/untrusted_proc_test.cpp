@@ -5,12 +5,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "address_sanitizer.h"
@@ -78,10 +76,11 @@ ln -s $$ /proc/self
 echo 1 >/proc/sys/kernel/ns_last_pid
 exec "$1" --refuse=pidfd_send_signal:ENOSYS "$2"
 )");
-  ChildProcess press("/usr/bin/unshare",
-                     {"unshare", "--user", "--map-root-user", "--mount", "--fork", "/bin/sh",
-                      script, KillTool(folder, "k-" + suffix), name, std::to_string(innocent.id())},
-                     {.input = Stream::kPipe});
+  ChildProcess press(
+      "/usr/bin/unshare",
+      {"unshare", "--user", "--map-root-user", "--mount", "--fork", "--kill-child", "/bin/sh",
+       script, KillTool(folder, "k-" + suffix), name, std::to_string(innocent.id())},
+      {.input = Stream::kPipe});
   ASSERT_TRUE(WaitUntil([&] { return !testing_support::ProcessesNamed("k-" + suffix).empty(); }));
   press.WriteLine("go");
 
@@ -139,7 +138,8 @@ wait
   }));
   container.WriteLine(std::to_string(refused.id()));
   ASSERT_TRUE(WaitUntil([&] { return testing_support::ProcessesNamed(name).size() == 2; }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));  // their starts a few ticks back
+  // A press in a /proc of another namespace leaves a start in its snapshot's tick to the next.
+  ASSERT_TRUE(testing_support::WaitForTickAfterStarts(testing_support::ProcessesNamed(name)));
 
   refused.WriteLine("go");
   EXPECT_TRUE(refused.ExitedWith(0)) << "the press took a match's id for its own";
@@ -168,15 +168,25 @@ TEST(UntrustedProcTest, InATimeNamespaceShiftedBackOlderProcessesAreEnded) {
   const std::string name = "tns-" + suffix + ".bin";
   TempFolder folder;
   ChildProcess old(folder.Copy(SleeperProgram(), name));
-  std::this_thread::sleep_for(std::chrono::milliseconds(2200));
-  double uptime = 0;
-  std::ifstream("/proc/uptime") >> uptime;
-  const long offset = -(static_cast<long>(uptime) - 1);  // older than this: shown in the future
+  // Its start, at the end of its tick, in seconds since boot.
+  const double started =
+      static_cast<double>(testing_support::StartTime(static_cast<pid_t>(old.id())) + 1) /
+      static_cast<double>(::sysconf(_SC_CLK_TCK));
+  // With a boot-time offset of `back` seconds back, a start earlier than that shows in the
+  // future, while the namespace's clock reads 1 to 2 s and later starts show as they are.
+  long back = 0;
+  ASSERT_TRUE(WaitUntil([&] {
+    double uptime = 0;
+    std::ifstream("/proc/uptime") >> uptime;
+    back = static_cast<long>(uptime) - 1;
+    return started <= static_cast<double>(back);
+  })) << "the clock never passed a whole second after " + name + " started";
 
-  ChildProcess press("/usr/bin/unshare",
-                     {"unshare", "--user", "--map-root-user", "--time", "--boottime",
-                      std::to_string(offset), "--fork", KillTool(folder, "k-" + suffix), name},
-                     {.input = Stream::kPipe});
+  ChildProcess press(
+      "/usr/bin/unshare",
+      {"unshare", "--user", "--map-root-user", "--time", "--boottime", std::to_string(-back),
+       "--fork", "--kill-child", KillTool(folder, "k-" + suffix), name},
+      {.input = Stream::kPipe});
   ASSERT_TRUE(WaitUntil([&] { return !testing_support::ProcessesNamed("k-" + suffix).empty(); }));
   press.WriteLine("go");
 
