@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,7 @@
 #include "form1.h"
 #include "native.h"
 #include "own_folder.h"
+#include "qemu_user.h"
 #include "subreaper.h"
 #include "temp_folder.h"
 #include "unique_suffix.h"
@@ -115,7 +117,9 @@ gboolean PressKillAndClose(gpointer data) {
 
 TEST(WaylandTest, WithNoXDisplayTheWindowShowsAPressEndsAMatchAndClosingEndsTheLoop) {
   // Weston's helpers, once it has gone, are the test's to reap: none is left when it ends.
-  const ruvex::testing_support::Subreaper subreaper;
+  // qemu-user refuses to make a subreaper (EINVAL): there they are init's to reap.
+  std::optional<ruvex::testing_support::Subreaper> subreaper;
+  if (!ruvex::testing_support::UnderQemuUser()) subreaper.emplace();
   const std::string name = "wayland-" + ruvex::testing_support::UniqueSuffix() + ".bin";
   const TempFolder sleepers;
   ChildProcess target(sleepers.Copy(ruvex::testing_support::SleeperProgram(), name));

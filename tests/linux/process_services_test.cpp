@@ -4,13 +4,16 @@
 #include "process_services.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "address_sanitizer.h"
 #include "child_process.h"
 #include "kill_processes_by_name.h"
 #include "own_folder.h"
@@ -95,15 +98,43 @@ TEST(LinuxProcessServicesTest, AProcessThatNoLongerRunsTheProgramOfItsEntryIsNot
   EXPECT_TRUE(process.IsRunning());
 }
 
+// A child that only waits, until this goes. A fork of this process is quick where it holds
+// little memory, under qemu-user too; a sanitized one holds so much that a fork of it can take
+// longer than a clock tick, and there a sleeper started by vfork, which costs the same however
+// much this process holds, takes its place.
+class Waiter {
+ public:
+  explicit Waiter(const std::string& sleeper) {
+    if (testing_support::kAddressSanitizer) {
+      sleeper_.emplace(sleeper, std::vector<std::string>{sleeper},
+                       testing_support::ChildOptions{.awaitShown = false});
+      id_ = static_cast<pid_t>(sleeper_->id());
+    } else if ((id_ = ::fork()) == 0) {
+      ::pause();
+      ::_exit(0);
+    }
+  }
+  Waiter(const Waiter&) = delete;
+  Waiter& operator=(const Waiter&) = delete;
+  ~Waiter() {
+    if (!sleeper_ && id_ > 0) {
+      ::kill(id_, SIGKILL);
+      ::waitpid(id_, nullptr, 0);
+    }
+  }
+
+  pid_t id() const { return id_; }
+
+ private:
+  std::optional<ChildProcess> sleeper_;
+  pid_t id_ = -1;
+};
+
 // Start times count in clock ticks of 10 ms: most rounds here start both processes in the
 // snapshot's own tick, where only the order of their ids tells them apart.
 TEST(LinuxProcessServicesTest, AProcessStartedBeforeTheSnapshotIsOpenedAndOneStartedAfterIsNot) {
-  // Sleepers, started by vfork, which takes the same time however much memory this process
-  // holds: a fork of it copies all of that, and in a sanitized build, or on a loaded machine, a
-  // fork can take longer than a tick, so that few rounds, or none, start both in one.
   TempFolder folder;
-  const std::string path = folder.Copy(SleeperProgram(), "tick-" + UniqueSuffix() + ".bin");
-  const auto start = [&] { return ChildProcess(path, {path}, {.awaitShown = false}); };
+  const std::string sleeper = folder.Copy(SleeperProgram(), "tick-" + UniqueSuffix() + ".bin");
   // Rounds go on until enough of them start both children in one clock tick, where only the ids
   // tell them apart.
   constexpr int kSameTickRounds = 20;
@@ -112,11 +143,13 @@ TEST(LinuxProcessServicesTest, AProcessStartedBeforeTheSnapshotIsOpenedAndOneSta
   for (int round = 0;
        round < 300 || (sameTick < kSameTickRounds && std::chrono::steady_clock::now() < giveUp);
        ++round) {
-    ChildProcess beforeChild = start();
+    const Waiter beforeChild{sleeper};
     std::optional<ProcessSnapshot> snapshot{std::in_place, u""};
-    ChildProcess afterChild = start();
-    const auto before = static_cast<pid_t>(beforeChild.id());
-    const auto after = static_cast<pid_t>(afterChild.id());
+    const Waiter afterChild{sleeper};
+    const pid_t before = beforeChild.id();
+    const pid_t after = afterChild.id();
+    ASSERT_GT(before, 0);
+    ASSERT_GT(after, 0);
     std::optional<bool> beforeOpened;
     std::optional<bool> afterOpened;
     for (auto entry = snapshot->First(); entry; entry = snapshot->Next()) {
