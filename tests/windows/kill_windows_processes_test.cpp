@@ -8,6 +8,7 @@
 
 #include "child_process.h"
 #include "kill_processes_by_name.h"
+#include "open_handles.h"
 #include "resembling_names.h"
 #include "sleeper_copies.h"
 #include "unique_suffix.h"
@@ -65,22 +66,23 @@ TEST(KillWindowsProcessesTest, NamesThatOnlyResembleTheExecutableEndNothing) {
   EXPECT_TRUE(target.ExitedWith(0));
 }
 
+// Each run closes every handle it opened, whether it ends nothing or a match: a leak shows in
+// the first run that leaks, as one more handle of this process in the system's list.
 TEST(KillWindowsProcessesTest, RunsLeaveNoHandleOpen) {
   const std::wstring name = L"handles-" + WideUniqueSuffix() + L".exe";
   SleeperCopies copies;
-  DWORD before = 0;
-  ASSERT_TRUE(GetProcessHandleCount(GetCurrentProcess(), &before));
-  for (int run = 0; run < 10'000; ++run) {
+  for (int run = 0; run < 3; ++run) {
+    const std::size_t before = OpenHandleCount();
     KillProcessesByName(U16(L"no-such-" + name));
+    EXPECT_EQ(OpenHandleCount(), before) << "after run " << run << ", which ended nothing";
   }
   for (int run = 0; run < 3; ++run) {
     ChildProcess& target = copies.Start(name);
+    const std::size_t before = OpenHandleCount();
     KillProcessesByName(U16(name));
     EXPECT_TRUE(target.ExitedWith(0));
+    EXPECT_EQ(OpenHandleCount(), before) << "after run " << run << ", which ended a match";
   }
-  DWORD after = 0;
-  ASSERT_TRUE(GetProcessHandleCount(GetCurrentProcess(), &after));
-  EXPECT_EQ(after, before);
 }
 
 }  // namespace
