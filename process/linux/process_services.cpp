@@ -16,9 +16,11 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstddef>
 #include <new>
+#include <string>
 
 #include "dirent_listing.h"
 #include "ending_rules.h"
@@ -67,11 +69,16 @@ UniqueFd OpenProc(Patience& patience) {
 }
 
 // What the /proc at `procFd` says of this process: nothing in a /proc of another PID namespace,
-// which has no "self", or when its status cannot be read.
-linux_proc::SelfStatus ReadSelf(int procFd, const char* status, std::span<char> buffer,
+// which has no "self", or when its status cannot be read whole. Its text is kept in `status`.
+linux_proc::SelfStatus ReadSelf(int procFd, const char* path, std::string& status,
                                 Patience& patience) {
-  const auto text = linux_proc::ReadSmallFile(procFd, ProcPath{status}, buffer, patience);
-  return text ? linux_proc::ParseSelfStatus(*text) : linux_proc::SelfStatus{};
+  try {
+    if (linux_proc::ReadWholeFile(procFd, ProcPath{path}, status, patience)) {
+      return linux_proc::ParseSelfStatus(status);
+    }
+  } catch (const std::bad_alloc&) {
+  }
+  return {};
 }
 
 // A process's stat read through its pinned /proc folder, into `buffer`.
@@ -96,8 +103,8 @@ struct ProcessSnapshot::Native {
     lowerStart.reserve(linux_proc::kKernelNameBytes + 1);
     if (proc) {
       takenAt = linux_proc::TakeSnapshotMoment(proc.get(), patience);
-      std::array<char, 4096> buffer;
-      const auto self = ReadSelf(proc.get(), "self/status", buffer, patience);
+      std::string status;
+      const auto self = ReadSelf(proc.get(), "self/status", status, patience);
       ownId = self.id;
       listsOwnIds = linux_proc::ListsOwnIds(self, static_cast<ProcessId>(::getpid()));
     }
@@ -261,8 +268,8 @@ std::optional<OwnedProcess> ProcessSnapshot::Open(const ProcessEntry& entry) {
 
 ProcessId CurrentProcessId() {
   Patience patience;
-  std::array<char, 4096> buffer;
-  return ReadSelf(AT_FDCWD, "/proc/self/status", buffer, patience).id.value_or(0);
+  std::string status;
+  return ReadSelf(AT_FDCWD, "/proc/self/status", status, patience).id.value_or(0);
 }
 
 }  // namespace ruvex::process_services
