@@ -2,7 +2,6 @@
 
 #include <linux/magic.h>
 
-#include <algorithm>
 #include <charconv>
 
 namespace ruvex::linux_proc {
@@ -11,10 +10,14 @@ bool IsProcFileSystem(std::int64_t fileSystemType) { return fileSystemType == PR
 
 namespace {
 
-// The value of the line `name` of a status, if it has one.
+// The value of the line `name` of a status, if it has one. A line without its newline was cut
+// short by the read, and says nothing: an id cut from NSpid still looks like an id.
 std::optional<std::string_view> StatusLine(std::string_view status, std::string_view name) {
   for (std::size_t start = 0; start < status.size();) {
-    const auto end = std::min(status.find('\n', start), status.size());
+    const auto end = status.find('\n', start);
+    if (end == std::string_view::npos) {
+      break;
+    }
     const auto line = status.substr(start, end - start);
     if (line.starts_with(name) && line.substr(name.size()).starts_with(":\t")) {
       return line.substr(name.size() + 2);

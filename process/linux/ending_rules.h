@@ -17,7 +17,8 @@ bool IsProcFileSystem(std::int64_t fileSystemType);
 
 // What the self/status of a /proc says of this process: its id there, and its NSpid line, one id
 // for each namespace from /proc's own down to this process's (kernels since 4.1 write it). A
-// /proc of another PID namespace has no "self": nothing is known.
+// /proc of another PID namespace has no "self": nothing is known. Only whole lines count: one
+// that a read cut short, without its newline, is not there.
 struct SelfStatus {
   std::optional<ProcessId> id;
   std::optional<std::string_view> nsPid;  // without its name

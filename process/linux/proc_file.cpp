@@ -63,4 +63,27 @@ std::optional<std::string_view> ReadSmallFile(int folderFd, const ProcPath& path
   return std::string_view{buffer.data(), static_cast<std::size_t>(got)};
 }
 
+bool ReadWholeFile(int folderFd, const ProcPath& path, std::string& text, Patience& patience) {
+  text.clear();
+  const UniqueFd file = OpenFile(folderFd, path, patience);
+  if (!file) {
+    return false;
+  }
+  constexpr std::size_t kPage = 4096;
+  for (;;) {
+    const std::size_t had = text.size();
+    text.resize(had + kPage);
+    const ssize_t got =
+        Retried(patience, [&] { return ::read(file.get(), text.data() + had, kPage); });
+    if (got < 0) {
+      text.clear();
+      return false;
+    }
+    text.resize(had + static_cast<std::size_t>(got));
+    if (got == 0) {
+      return true;
+    }
+  }
+}
+
 }  // namespace ruvex::linux_proc

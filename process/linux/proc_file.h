@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "unique_fd.h"
@@ -58,5 +59,10 @@ UniqueFd OpenFile(int folderFd, const ProcPath& path, Patience& patience, int mo
 // A small file read with one call into `buffer`, which procfs fills with the whole of it.
 std::optional<std::string_view> ReadSmallFile(int folderFd, const ProcPath& path,
                                               std::span<char> buffer, Patience& patience);
+
+// A file read whole into `text`, a page at a time, however long: a status grows with the
+// process's supplementary groups past any room set aside for it. False, with `text` empty, when
+// it could not be read to its end; std::bad_alloc when there is no memory to hold it.
+bool ReadWholeFile(int folderFd, const ProcPath& path, std::string& text, Patience& patience);
 
 }  // namespace ruvex::linux_proc

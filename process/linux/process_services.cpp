@@ -16,9 +16,11 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstddef>
 #include <new>
+#include <string>
 
 #include "dirent_listing.h"
 #include "ending_rules.h"
@@ -67,11 +69,29 @@ UniqueFd OpenProc(Patience& patience) {
 }
 
 // What the /proc at `procFd` says of this process: nothing in a /proc of another PID namespace,
-// which has no "self", or when its status cannot be read.
-linux_proc::SelfStatus ReadSelf(int procFd, const char* status, std::span<char> buffer,
+// which has no "self", or when its status cannot be read whole. Its text is kept in `status`.
+linux_proc::SelfStatus ReadSelf(int procFd, const char* path, std::string& status,
                                 Patience& patience) {
-  const auto text = linux_proc::ReadSmallFile(procFd, ProcPath{status}, buffer, patience);
-  return text ? linux_proc::ParseSelfStatus(*text) : linux_proc::SelfStatus{};
+  try {
+    if (linux_proc::ReadWholeFile(procFd, ProcPath{path}, status, patience)) {
+      return linux_proc::ParseSelfStatus(status);
+    }
+  } catch (const std::bad_alloc&) {
+  }
+  return {};
+}
+
+// Whether pidfd_send_signal is refused here: a kernel older than 5.1 lacks it (ENOSYS), and a
+// sandbox's filter may refuse it (ENOSYS or EPERM). Asked of this program's own process with
+// signal 0, which any process may send itself, so that EPERM from a match means only that it
+// may not be signalled.
+bool PidfdSignalsRefused(int procFd, Patience& patience) {
+  const UniqueFd self = linux_proc::OpenFile(procFd, ProcPath{"self"}, patience, O_DIRECTORY);
+  if (!self) {
+    return false;
+  }
+  return ::syscall(SYS_pidfd_send_signal, self.get(), 0, nullptr, 0) != 0 &&
+         (errno == ENOSYS || errno == EPERM);
 }
 
 // A process's stat read through its pinned /proc folder, into `buffer`.
@@ -85,7 +105,7 @@ std::optional<linux_proc::StatFields> ReadStat(const UniqueFd& folder, std::span
 
 struct OwnedProcess::Native {
   UniqueFd folder;         // /proc/PID, pinning it; none for this program's own process
-  ProcessId idToKill = 0;  // its id for kill(), where the walk's ids are this namespace's
+  ProcessId idToKill = 0;  // its id for kill(), only where pidfd_send_signal is refused
   std::uint64_t startTime = 0;
 };
 
@@ -96,10 +116,11 @@ struct ProcessSnapshot::Native {
     lowerStart.reserve(linux_proc::kKernelNameBytes + 1);
     if (proc) {
       takenAt = linux_proc::TakeSnapshotMoment(proc.get(), patience);
-      std::array<char, 4096> buffer;
-      const auto self = ReadSelf(proc.get(), "self/status", buffer, patience);
+      std::string status;
+      const auto self = ReadSelf(proc.get(), "self/status", status, patience);
       ownId = self.id;
       listsOwnIds = linux_proc::ListsOwnIds(self, static_cast<ProcessId>(::getpid()));
+      killsById = listsOwnIds && PidfdSignalsRefused(proc.get(), patience);
     }
   }
 
@@ -109,6 +130,7 @@ struct ProcessSnapshot::Native {
   linux_proc::SnapshotMoment takenAt;
   std::optional<ProcessId> ownId;  // none in a /proc of another PID namespace
   bool listsOwnIds = false;        // of this process's own PID namespace
+  bool killsById = false;          // pidfd_send_signal is refused, and the ids are this namespace's
 
   alignas(dirent64) std::array<char, 16 * 1024> listingRoom;
   linux_proc::DirentListing listing{proc.get(), listingRoom};
@@ -191,8 +213,9 @@ void OwnedProcess::EndAtOnce() {
     ::kill(::getpid(), SIGKILL);  // this program's own process, which no other can have become
     return;
   }
-  if (::syscall(SYS_pidfd_send_signal, process.folder.get(), SIGKILL, nullptr, 0) == 0 ||
-      (errno != ENOSYS && errno != EPERM) || process.idToKill == 0) {
+  if (process.idToKill == 0) {
+    // EPERM here means this process may not be signalled: no kill() could end it either.
+    ::syscall(SYS_pidfd_send_signal, process.folder.get(), SIGKILL, nullptr, 0);
     return;
   }
   // A kernel older than 5.1, or a filter that refuses pidfd_send_signal: kill() by id, once
@@ -251,7 +274,7 @@ std::optional<OwnedProcess> ProcessSnapshot::Open(const ProcessEntry& entry) {
     if (!stat) {
       return std::nullopt;
     }
-    const ProcessId idToKill = snapshot.listsOwnIds ? entry.id : 0;
+    const ProcessId idToKill = snapshot.killsById ? entry.id : 0;
     return OwnedProcess{
         Owned{new OwnedProcess::Native{std::move(folder), idToKill, stat->startTime}}};
   } catch (const std::bad_alloc&) {
@@ -261,8 +284,8 @@ std::optional<OwnedProcess> ProcessSnapshot::Open(const ProcessEntry& entry) {
 
 ProcessId CurrentProcessId() {
   Patience patience;
-  std::array<char, 4096> buffer;
-  return ReadSelf(AT_FDCWD, "/proc/self/status", buffer, patience).id.value_or(0);
+  std::string status;
+  return ReadSelf(AT_FDCWD, "/proc/self/status", status, patience).id.value_or(0);
 }
 
 }  // namespace ruvex::process_services

@@ -108,6 +108,10 @@ TEST(ListsOwnIdsTest, TrustsTheIdsOfAProcOfThisNamespaceOnly) {
       {"a line that only begins like Pid", "Pidx:\t42\nNSpid:\t42\n", std::nullopt, false},
       {"a line that begins like Pid, before Pid", "Pidx:\t9\nPid:\t42\nNSpid:\t42\n", 42, true},
       {"an empty NSpid", "Pid:\t42\nNSpid:\t\n", 42, false},
+      // A read that stopped short, as one page of a status with many groups does.
+      {"NSpid cut after its outer id", "Pid:\t9042\nNSpid:\t9042", 9042, false},
+      {"NSpid cut in its outer id", "Pid:\t9042\nNSpid:\t90", 9042, false},
+      {"Pid cut in its id", "Name:\tx\nPid:\t4", std::nullopt, false},
   };
   for (const Row& row : rows) {
     const SelfStatus self = ParseSelfStatus(row.status);

@@ -236,6 +236,61 @@ std::vector<FaultRow> Rows() {
 
 INSTANTIATE_TEST_SUITE_P(Linux, FaultTableTest, testing::ValuesIn(Rows()));
 
+// The test runner, when run as root, starts a process of another user under this name before
+// the test starts: a match that may not be signalled. Only where pidfd_send_signal is refused
+// here is it sent kill(), which fails; else no kill() by bare id follows pidfd_send_signal's
+// EPERM, since by then the id could name another process.
+struct OtherUserRow {
+  const char* what;
+  std::vector<std::string> options;  // of ruvex_kill_by_name_tool
+  int kills;                         // of the other user's match
+};
+
+void PrintTo(const OtherUserRow& row, std::ostream* out) { *out << row.what; }
+
+class OtherUsersMatchTest : public testing::TestWithParam<OtherUserRow> {};
+
+TEST_P(OtherUsersMatchTest, IsSentNoKillUnlessPidfdSendSignalIsRefused) {
+  const char* const protectedName = std::getenv("RUVEX_TEST_PROTECTED_NAME");
+  const char* const protectedPid = std::getenv("RUVEX_TEST_PROTECTED_PID");
+  if (protectedName == nullptr || protectedPid == nullptr) {
+    GTEST_SKIP() << "needs a process of another user: run the tests as root";
+  }
+  if (testing_support::UnderQemuUser()) {
+    GTEST_SKIP() << testing_support::kQemuRefusesSeccomp;
+  }
+  const OtherUserRow& row = GetParam();
+  const std::string suffix = UniqueSuffix();
+  TempFolder folder;
+  const std::string program = folder.Copy(SleeperProgram(), protectedName);
+  ChildProcess first(program);
+  ChildProcess second(program);
+  const std::string killer = folder.Copy(OwnFolder() / "ruvex_kill_by_name_tool", "k-" + suffix);
+  std::vector<std::string> arguments{killer, "--say-ready",
+                                     std::string("--count-kills-of=") + protectedPid};
+  arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+  arguments.push_back(protectedName);
+  ChildProcess press(killer, arguments, {.input = Stream::kPipe, .output = Stream::kPipe});
+  const auto deadline = [] {
+    return std::chrono::steady_clock::now() + testing_support::kWaitDeadline;
+  };
+  ASSERT_EQ(press.ReadLine(deadline()), "ready");
+  press.WriteLine("go");
+
+  EXPECT_EQ(press.ReadLine(deadline()), "kills: " + std::to_string(row.kills));
+  EXPECT_TRUE(press.ExitedWith(0));
+  EXPECT_TRUE(first.WasKilled());
+  EXPECT_TRUE(second.WasKilled());
+  EXPECT_EQ(testing_support::KernelName(std::atoi(protectedPid)),
+            std::string(protectedName).substr(0, 15));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Linux, OtherUsersMatchTest,
+    testing::Values(OtherUserRow{"pidfd_send_signal works", {}, 0},
+                    OtherUserRow{"refused", {"--refuse=pidfd_send_signal:ENOSYS"}, 1},
+                    OtherUserRow{"refused", {"--refuse=pidfd_send_signal:EPERM"}, 1}));
+
 // The first press to lower a letter beyond ASCII finds no descriptor free; the next press, in the
 // same process, lowers it as every press does.
 TEST(ShortageTest, LeavesTheCaseMappingOfLaterPressesAsItIs) {

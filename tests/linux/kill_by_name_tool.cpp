@@ -5,6 +5,8 @@
 //   --refuse=FUNCTION:ERRNO
 //                        from the line on, a seccomp filter refuses the calls glibc makes for it
 //   --say-ready          it says "ready" once it waits for the line, with all it loads loaded
+//   --count-kills-of=PID from the line on, kill() of PID is counted and not made; after the
+//                        press it says "kills: N"
 //   --crowd=MS           as the press begins, another thread holds every free descriptor for MS
 //                        milliseconds, as a window's other threads may for a moment
 //   --starved-first      on the line, it first makes a press of that name with no descriptor to
@@ -73,11 +75,14 @@ int main(int argc, char** argv) {
   bool starvedFirst = false;
   int crowdMilliseconds = 0;
   bool sayReady = false;
+  pid_t watched = 0;
   int index = 1;
   for (; index < argc && std::string_view{argv[index]}.starts_with("--"); ++index) {
     const std::string_view option{argv[index]};
     if (option.starts_with("--refuse=")) {
       refusals.push_back(option.substr(9));
+    } else if (option.starts_with("--count-kills-of=")) {
+      watched = std::atoi(argv[index] + 17);
     } else if (option == "--say-ready") {
       sayReady = true;
     } else if (option.starts_with("--crowd=")) {
@@ -104,6 +109,9 @@ int main(int argc, char** argv) {
   for (const auto refusal : refusals) {
     ruvex::testing_support::Refuse(refusal);
   }
+  if (watched != 0) {
+    ruvex::testing_support::CountKillsOf(watched);
+  }
   const std::u16string name = ruvex::linux_proc::Utf8ToUtf16(argv[index], SIZE_MAX);
   if (starvedFirst) {
     if (!PressWithNoDescriptorFree(name)) {
@@ -120,6 +128,9 @@ int main(int argc, char** argv) {
   ruvex::KillProcessesByName(name);
   if (crowd.joinable()) {
     crowd.join();
+  }
+  if (watched != 0) {
+    std::cout << "kills: " << ruvex::testing_support::CountedKills() << std::endl;
   }
   return 0;
 }

@@ -1,9 +1,18 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <string.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "ending_rules.h"
+#include "proc_file.h"
 #include "process_stat.h"
 #include "program_name.h"
 
@@ -78,6 +87,43 @@ TEST(LastPathComponentTest, SplitsAtABackslashOnlyInAWindowsPath) {
   for (const auto& [path, last] : cases) {
     EXPECT_EQ(LastPathComponent(path), last) << path;
   }
+}
+
+// A shortage or an interruption passes, and is worth another try; any other error says that
+// the process is gone, or not to be read.
+TEST(PatienceTest, TriesAgainAfterAShortageOrAnInterruptionAlone) {
+  const std::pair<int, bool> cases[] = {
+      {EINTR, true},   {EAGAIN, true}, {ENOMEM, true},  {ENOBUFS, true},
+      {EMFILE, true},  {ENFILE, true}, {ENOENT, false}, {ESRCH, false},
+      {EACCES, false}, {EPERM, false}, {EINVAL, false},
+  };
+  for (const auto& [error, again] : cases) {
+    Patience patience;
+    EXPECT_EQ(patience.TryAgainAfter(error), again) << ::strerrorname_np(error);
+  }
+}
+
+// The test runner, when run as root, gives this process 700 supplementary groups, which push
+// its status past a page: NSpid comes after them.
+TEST(ReadWholeFileTest, ReadsAStatusLongerThanAPageToItsEnd) {
+  std::ifstream file("/proc/self/status");
+  const std::string status{std::istreambuf_iterator<char>(file), {}};
+  if (status.size() <= 4096) {
+    ASSERT_EQ(std::getenv("RUVEX_TEST_MANY_GROUPS"), nullptr) << "many groups, a short status";
+    GTEST_SKIP() << "a status that fits a page: run the tests as root for many groups";
+  }
+  const auto nsPid = status.find("\nNSpid:\t");
+  ASSERT_NE(nsPid, std::string::npos);
+  ASSERT_GT(nsPid, 4096U);
+  const auto start = nsPid + 8;
+
+  Patience patience;
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(AT_FDCWD, ProcPath{"/proc/self/status"}, text, patience));
+  const SelfStatus self = ParseSelfStatus(text);
+  EXPECT_EQ(self.nsPid, status.substr(start, status.find('\n', start) - start));
+  EXPECT_EQ(self.id, static_cast<ProcessId>(::getpid()));
+  EXPECT_TRUE(ListsOwnIds(self, static_cast<ProcessId>(::getpid())));
 }
 
 }  // namespace

@@ -90,7 +90,44 @@ const Value& Lookup(const std::map<std::string_view, Value>& table, std::string_
   return found->second;
 }
 
+// Seccomp's filters look at each argument as 64 bits: a pid_t is their low 32.
+constexpr std::size_t kFirstArgumentLowHalf =
+    offsetof(seccomp_data, args) + (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__ ? 4 : 0);
+
+volatile sig_atomic_t countedKills = 0;
+
+void SetFilter(const std::vector<sock_filter>& program) {
+  const sock_fprog filter{static_cast<unsigned short>(program.size()),
+                          const_cast<sock_filter*>(program.data())};
+  // Filters stack: each adds one.
+  if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+      ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) != 0) {
+    throw std::runtime_error("cannot set a seccomp filter");
+  }
+}
+
 }  // namespace
+
+void CountKillsOf(pid_t pid) {
+  struct sigaction action {};
+  action.sa_handler = [](int) { countedKills = countedKills + 1; };
+  if (::sigaction(SIGSYS, &action, nullptr) != 0) {
+    throw std::runtime_error("cannot handle SIGSYS");
+  }
+  SetFilter({
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArchitecture, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_kill, 0, 2),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kFirstArgumentLowHalf),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(pid), 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRAP),
+  });
+}
+
+int CountedKills() { return countedKills; }
 
 void Refuse(std::string_view refusal) {
   const auto colon = refusal.find(':');
@@ -113,12 +150,7 @@ void Refuse(std::string_view refusal) {
   program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
   program.push_back(
       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | static_cast<std::uint32_t>(error)));
-  const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
-  // Filters stack: each refusal adds one.
-  if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
-      ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) != 0) {
-    throw std::runtime_error("cannot set a seccomp filter");
-  }
+  SetFilter(program);
   errno = 0;
   if (refused.use() != -1 || errno != error) {
     throw std::runtime_error("the filter left " + std::string{function} + " working");
