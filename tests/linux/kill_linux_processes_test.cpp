@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -278,6 +279,12 @@ struct SecondNameCase {
 
 void PrintTo(const SecondNameCase& c, std::ostream* out) { *out << c.what; }
 
+// A press returns once it has signalled its matches, which end a moment later: a process that a
+// press must spare is watched for that moment.
+bool StaysRunning(ChildProcess& process) {
+  return !process.Ended(std::chrono::steady_clock::now() + std::chrono::milliseconds(200));
+}
+
 class SecondNameTest : public testing::TestWithParam<SecondNameCase> {};
 
 TEST_P(SecondNameTest, EndsAProcessByEitherOfItsNames) {
@@ -301,7 +308,7 @@ TEST_P(SecondNameTest, EndsAProcessByEitherOfItsNames) {
     }
     for (const char* other : c.spare) {
       Kill(named(other));
-      EXPECT_TRUE(process.IsRunning()) << c.what << ": typed " << named(other);
+      EXPECT_TRUE(StaysRunning(process)) << c.what << ": typed " << named(other);
     }
     Kill(named(typed));
     EXPECT_TRUE(process.WasKilled()) << c.what << ": typed " << named(typed);
@@ -367,8 +374,8 @@ TEST(KillLinuxProcessesTest, AScriptIsNamedByItsOwnFileAndNotByItsInterpreterOrI
 
   Kill("report-" + suffix + "-generator-runner");
   Kill(data);
-  EXPECT_TRUE(nested.IsRunning()) << "the runner's name ended the job";
-  EXPECT_TRUE(withData.IsRunning()) << "the data file's name ended its reader";
+  EXPECT_TRUE(StaysRunning(nested)) << "the runner's name ended the job";
+  EXPECT_TRUE(StaysRunning(withData)) << "the data file's name ended its reader";
 
   Kill(jobName);
   EXPECT_TRUE(nested.WasKilled());
