@@ -1,5 +1,5 @@
-// The name a Linux process goes by, as the walk compares it with the typed name: decoded from
-// the bytes of its file name, and marked where its rest is unknown, so that it matches nothing.
+// The names a Linux process goes by, as the walk compares them with the typed name: each decoded
+// from its bytes, and marked where its rest is unknown, so that it matches nothing.
 #pragma once
 
 #include <cstddef>
