@@ -26,4 +26,35 @@ bool CutCouldBegin(std::u16string_view cut, std::u16string_view lowerTarget, std
   return lowerTarget.starts_with(room);
 }
 
+ProcessNames NamesOf(std::string_view kernelName, std::optional<std::string_view> file,
+                     std::optional<std::string_view> argv0) {
+  ProcessNames names;
+  if (file && file->starts_with(kernelName)) {
+    names.file = file;
+  }
+  if (kernelName.size() < kKernelNameBytes) {
+    names.started = kernelName;
+  } else if (argv0 && argv0->starts_with(kernelName) &&
+             (!names.file || names.file->starts_with(*argv0))) {
+    names.started = argv0;
+  } else {
+    names.started = names.file;
+  }
+  return names;
+}
+
+std::optional<std::string_view> ScriptName(std::span<const Argument> arguments) {
+  for (auto argument = arguments.rbegin(); argument != arguments.rend(); ++argument) {
+    if (argument->file == ArgumentFile::kRunnable) {
+      return argument->name;
+    }
+  }
+  for (const Argument& argument : arguments) {
+    if (argument.file == ArgumentFile::kUnknown) {
+      return argument.name;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace ruvex::linux_proc

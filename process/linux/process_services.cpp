@@ -113,7 +113,6 @@ struct ProcessSnapshot::Native {
   explicit Native(std::u16string_view target) : lowerTarget(target) {
     kernelName.reserve(80);
     name.reserve(linux_proc::kMaxNameUnits + 2);
-    lowerStart.reserve(linux_proc::kKernelNameBytes + 1);
     if (proc) {
       takenAt = linux_proc::TakeSnapshotMoment(proc.get(), patience);
       std::string status;
@@ -141,7 +140,6 @@ struct ProcessSnapshot::Native {
   std::string folder;  // its id's digits, which fit a string's own room
   std::string kernelName;
   std::u16string name;
-  std::u16string lowerStart;  // room for the start of a cut name, lower-cased
   linux_proc::NameRoom nameRoom;
 
   std::optional<ProcessEntry> NextEntry() {
@@ -165,24 +163,11 @@ struct ProcessSnapshot::Native {
     return std::nullopt;
   }
 
-  // The name of the process the walk is at, from its kernel name. A kernel name of 15 bytes may
-  // be cut from a longer name. Completing it reads the process's arguments, which waits on its
-  // memory lock, held as long as the process is stuck in a page fault (on a hung FUSE mount,
-  // say). So only a name that could begin the target is completed; any other, or one that
-  // cannot be completed, ends in kRestUnknown.
+  // The name of the process the walk is at, from its kernel name: of its names, the target if
+  // it goes by it. A name that cannot be the target may be left cut (program_name.h).
   void ReadName() {
-    linux_proc::DecodeProgramName(kernelName, false, name);
-    if (kernelName.size() != linux_proc::kKernelNameBytes) {
-      return;
-    }
-    if (linux_proc::CutCouldBegin(name, lowerTarget, lowerStart)) {
-      if (const auto whole =
-              linux_proc::CompleteCutName(proc.get(), folder, kernelName, nameRoom, patience)) {
-        linux_proc::DecodeProgramName(*whole, false, name);
-        return;
-      }
-    }
-    name.push_back(linux_proc::kRestUnknown);
+    linux_proc::ReadProcessName(proc.get(), folder, kernelName, lowerTarget, nameRoom, patience,
+                                name);
   }
 
   // The stat of the process the walk is at, read through its `pinned` folder, when the rules

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "dirent_listing.h"
+#include "process_services.h"
 
 namespace ruvex::linux_proc {
 namespace {
@@ -54,9 +55,8 @@ std::optional<std::string_view> ReadExeLink(int procFd, std::string_view folder,
 }
 
 // Scans the process's arguments, read in pieces into `room`.
-void ScanArguments(int procFd, std::string_view folder, std::string_view cut, NameRoom& room,
-                   Patience& patience) {
-  ArgumentScan& scan = room.scan.emplace(cut);
+void ScanArguments(int procFd, std::string_view folder, NameRoom& room, Patience& patience) {
+  ArgumentScan& scan = room.scan.emplace();
   const UniqueFd file = OpenFile(procFd, ProcPath{folder, "cmdline"}, patience);
   if (!file) {
     return;
@@ -76,17 +76,71 @@ void ScanArguments(int procFd, std::string_view folder, std::string_view cut, Na
   scan.Finish();
 }
 
-std::optional<std::string_view> CompleteFrom(int procFd, std::string_view folder,
-                                             std::string_view cut, NameRoom& room, bool& sawProgram,
-                                             Patience& patience) {
-  if (const auto exe = ReadExeLink(procFd, folder, room, patience)) {
-    if (const auto name = LastPathComponent(*exe); name.starts_with(cut)) {
-      return name;
+// What the argument's `path` leads to, in the process's own root and from its working folder.
+ArgumentFile LookAt(int procFd, std::string_view folder, std::string_view path, NameRoom& room,
+                    Patience& patience) {
+  const std::string_view parts[] = {folder, path.starts_with('/') ? "/root" : "/cwd/", path};
+  std::size_t size = 0;
+  for (const auto part : parts) {
+    if (size + part.size() >= room.piece.size()) {
+      return ArgumentFile::kUnknown;
     }
+    std::memcpy(room.piece.data() + size, part.data(), part.size());
+    size += part.size();
   }
-  ScanArguments(procFd, folder, cut, room, patience);
-  sawProgram = room.scan->SawArguments();
-  return room.scan->Found();
+  room.piece[size] = '\0';
+  struct stat file {};
+  if (Retried(patience, [&] { return ::fstatat(procFd, room.piece.data(), &file, 0); }) != 0) {
+    return ArgumentFile::kUnknown;
+  }
+  return S_ISREG(file.st_mode) && (file.st_mode & 0111) != 0 ? ArgumentFile::kRunnable
+                                                             : ArgumentFile::kOther;
+}
+
+// Whether `bytes`, decoded into `room.decoded`, lowers to `lowerTarget`.
+bool NamesTarget(std::string_view bytes, std::u16string_view lowerTarget, NameRoom& room) {
+  DecodeProgramName(bytes, false, room.decoded);
+  if (room.decoded.size() != lowerTarget.size()) {
+    return false;
+  }
+  room.lower.assign(room.decoded);
+  process_services::LowerCase(room.lower);
+  return room.lower == lowerTarget;
+}
+
+enum class Completed { kTarget, kOther, kNoProgram };
+
+// Whether a name of the process in `folder`, of the kernel name `cut` that is cut to 15 bytes,
+// is the target: then it is in `room.decoded`. The arguments are read only when its file's
+// name is not the target. A process that shows no program may have ended.
+Completed CompleteFrom(int procFd, std::string_view folder, std::string_view cut,
+                       std::u16string_view lowerTarget, NameRoom& room, Patience& patience) {
+  const auto exe = ReadExeLink(procFd, folder, room, patience);
+  const auto file = exe ? std::optional{LastPathComponent(*exe)} : std::nullopt;
+  if (NamesOf(cut, file, std::nullopt).file && NamesTarget(*file, lowerTarget, room)) {
+    return Completed::kTarget;
+  }
+  ScanArguments(procFd, folder, room, patience);
+  const auto arguments = room.scan->Arguments();
+  if (!exe && arguments.empty()) {
+    return Completed::kNoProgram;
+  }
+  ProcessNames names =
+      NamesOf(cut, file, arguments.empty() ? std::nullopt : std::optional{arguments[0].name});
+  if (!names.started) {
+    std::size_t count = 0;
+    for (const auto& argument : arguments.subspan(std::min<std::size_t>(1, arguments.size()))) {
+      if (argument.name.starts_with(cut)) {
+        const ArgumentFile kind = argument.path
+                                      ? LookAt(procFd, folder, *argument.path, room, patience)
+                                      : ArgumentFile::kUnknown;
+        room.arguments[count++] = Argument{argument.name, kind};
+      }
+    }
+    names.started = ScriptName(std::span{room.arguments}.first(count));
+  }
+  return names.started && NamesTarget(*names.started, lowerTarget, room) ? Completed::kTarget
+                                                                         : Completed::kOther;
 }
 
 // "PID/task/TID" of a thread of the process other than its main one, into `thread`.
@@ -121,15 +175,15 @@ bool FindOtherThread(int procFd, std::string_view pid, NameRoom& room, Patience&
 
 bool ArgumentScan::Feed(std::string_view piece) {
   for (const char byte : piece) {
+    if (looked_ == kArgumentsLookedAt) {
+      return true;
+    }
     if (byte == '\0') {
       EndArgument();
-      if (found_ || looked_ == kArgumentsLookedAt) {
-        return true;
-      }
       continue;
     }
-    if (argumentBytes_ < head_.size()) {
-      head_[argumentBytes_] = byte;
+    if (argumentBytes_ < kept_[looked_].size()) {
+      kept_[looked_][argumentBytes_] = byte;
     }
     ++argumentBytes_;
     if (byte == '/') {
@@ -144,41 +198,79 @@ bool ArgumentScan::Feed(std::string_view piece) {
       afterAnySeparator_.Add(byte);
     }
   }
-  return false;
+  return looked_ == kArgumentsLookedAt;
 }
 
 void ArgumentScan::Finish() {
-  if (argumentBytes_ > 0 && !found_ && looked_ < kArgumentsLookedAt) {
+  if (argumentBytes_ > 0 && looked_ < kArgumentsLookedAt) {
     EndArgument();
   }
 }
 
 void ArgumentScan::EndArgument() {
-  sawArguments_ = true;
-  const std::string_view head{head_.data(), std::min(argumentBytes_, head_.size())};
-  const Component& last = IsWindowsPath(head) ? afterAnySeparator_ : afterSlash_;
-  if (last.View().starts_with(cut_)) {
-    found_ = last.View();
+  auto& kept = kept_[looked_];
+  const std::string_view head{kept.data(), std::min<std::size_t>(argumentBytes_, 2)};
+  const std::string_view name = (IsWindowsPath(head) ? afterAnySeparator_ : afterSlash_).View();
+  Seen& seen = seen_[looked_];
+  if (argumentBytes_ < kept.size()) {
+    seen.path = std::string_view{kept.data(), argumentBytes_};
+    seen.name = LastPathComponent(*seen.path).substr(0, kMaxComponentBytes);
   } else {
-    afterSlash_.size = afterAnySeparator_.size = 0;
+    // No path: its room keeps the start of its last component instead.
+    std::memcpy(kept.data(), name.data(), name.size());
+    seen.path = std::nullopt;
+    seen.name = {kept.data(), name.size()};
   }
   ++looked_;
   argumentBytes_ = 0;
+  afterSlash_.size = afterAnySeparator_.size = 0;
 }
 
-std::optional<std::string_view> CompleteCutName(int procFd, std::string_view pid,
-                                                std::string_view cut, NameRoom& room,
-                                                Patience& patience) {
-  bool sawProgram = false;
-  if (auto name = CompleteFrom(procFd, pid, cut, room, sawProgram, patience); name || sawProgram) {
-    return name;
+namespace {
+
+// Whether `lowerTarget` begins with `name`, lower-cased into `room`, and is longer.
+bool BeginsLonger(std::u16string_view name, std::u16string_view lowerTarget, std::u16string& room) {
+  if (name.size() >= lowerTarget.size()) {
+    return false;
   }
-  // A main thread that has ended has no program any more; the other threads still share it.
-  std::array<char, 32> thread;
-  if (FindOtherThread(procFd, pid, room, patience, thread)) {
-    return CompleteFrom(procFd, thread.data(), cut, room, sawProgram, patience);
+  room.assign(name);
+  process_services::LowerCase(room);
+  return lowerTarget.starts_with(room);
+}
+
+}  // namespace
+
+void ReadProcessName(int procFd, std::string_view pid, std::string_view kernelName,
+                     std::u16string_view lowerTarget, NameRoom& room, Patience& patience,
+                     std::u16string& name) {
+  DecodeProgramName(kernelName, false, name);
+  if (kernelName.size() < kKernelNameBytes) {
+    // Its file's name counts only where it begins with the kernel name: only then is the link
+    // read, and only for a kernel name that begins the target.
+    if (BeginsLonger(name, lowerTarget, room.lower)) {
+      const auto exe = ReadExeLink(procFd, pid, room, patience);
+      const auto file = exe ? std::optional{LastPathComponent(*exe)} : std::nullopt;
+      if (const auto names = NamesOf(kernelName, file, std::nullopt);
+          names.file && NamesTarget(*names.file, lowerTarget, room)) {
+        name.assign(room.decoded);
+      }
+    }
+    return;
   }
-  return std::nullopt;
+  if (CutCouldBegin(name, lowerTarget, room.lower)) {
+    auto completed = CompleteFrom(procFd, pid, kernelName, lowerTarget, room, patience);
+    // A main thread that has ended has no program any more; the other threads still share it.
+    std::array<char, 32> thread;
+    if (completed == Completed::kNoProgram &&
+        FindOtherThread(procFd, pid, room, patience, thread)) {
+      completed = CompleteFrom(procFd, thread.data(), kernelName, lowerTarget, room, patience);
+    }
+    if (completed == Completed::kTarget) {
+      name.assign(room.decoded);
+      return;
+    }
+  }
+  name.push_back(kRestUnknown);
 }
 
 std::string_view LastPathComponent(std::string_view path) {

@@ -1,20 +1,24 @@
-// How a Linux process's executable name is found: the file name it was started from, as system
-// monitors show it. The kernel keeps that name cut to 15 bytes (comm); a cut name is completed
-// from the places that may hold the whole of it:
-//   - the executable link's file name, when it begins with the cut: argv[0] may be a title
-//     that the program wrote over it, or a name it was started under by `exec -a`;
-//   - else the first of the first few arguments whose last path component begins with it: a
-//     script's path follows its interpreter and the interpreter's one optional argument, and
-//     Wine gives its programs a Windows argv[0] (C:\apps\tool.exe).
+// How a Linux process's names are found: the name it was started under, as system monitors show
+// it, and its file's name, by the rules of name_rules.h. The kernel keeps the first name cut to
+// 15 bytes (comm); a cut name is completed from the places that may hold the whole of it:
+//   - the executable link's file name, when it begins with the cut;
+//   - argv[0], when it begins with the cut: the name of a link or of a file renamed since that
+//     the program was started from, or a Wine program's Windows argv[0] (C:\apps\tool.exe);
+//   - else the script among the next few arguments: a script's path follows its interpreter and
+//     the interpreter's one optional argument, and a chain of interpreters, each a script of the
+//     next, precedes it.
 // Completing a name allocates nothing: what it reads goes into room made once for a walk, so
 // that whatever a process wrote into its arguments, reading them cannot fail for want of memory.
 #pragma once
 
 #include <dirent.h>
+#include <linux/limits.h>
 
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "name_rules.h"
@@ -22,29 +26,29 @@
 
 namespace ruvex::linux_proc {
 
-inline constexpr std::size_t kKernelNameBytes = 15;  // TASK_COMM_LEN less its NUL
-
 // Enough of a path component to tell whether its name is longer than kMaxNameUnits: each unit
 // takes at most 3 bytes.
 inline constexpr std::size_t kMaxComponentBytes = 3 * (kMaxNameUnits + 1);
 
-// The last path component of each of the first few arguments of a process, fed in pieces as
-// cmdline is read, and the first of them that begins with a cut name.
+// The first few arguments of a process, fed in pieces as cmdline is read: of each, its last path
+// component and, where it fits a path, the whole of it.
 class ArgumentScan {
  public:
-  static constexpr int kArgumentsLookedAt = 4;  // env, its argument, an interpreter, the script
+  static constexpr std::size_t kArgumentsLookedAt = 4;  // an interpreter, its argument, two scripts
 
-  explicit ArgumentScan(std::string_view cut) : cut_(cut) {}
+  struct Seen {
+    std::string_view name;                 // at most kMaxComponentBytes of its last component
+    std::optional<std::string_view> path;  // none when longer than a path may be
+  };
 
   // Takes the next piece of the arguments; true once the scan is over.
   bool Feed(std::string_view piece);
   // At the end of the arguments: whatever the last one, not ended by a NUL, holds.
   void Finish();
 
-  // The first last path component that begins with the cut, of at most kMaxComponentBytes,
-  // valid while this scan lives.
-  std::optional<std::string_view> Found() const { return found_; }
-  bool SawArguments() const { return sawArguments_; }
+  // The arguments seen, argv[0] first, valid while this scan lives.
+  std::span<const Seen> Arguments() const { return {seen_.data(), looked_}; }
+  bool SawArguments() const { return looked_ > 0; }
 
  private:
   struct Component {
@@ -57,29 +61,39 @@ class ArgumentScan {
   };
   void EndArgument();
 
-  std::string_view cut_;
-  int looked_ = 0;
+  std::size_t looked_ = 0;
   std::size_t argumentBytes_ = 0;
-  std::array<char, 2> head_{};   // an argument's first two bytes: whether it is a Windows path
-  Component afterSlash_;         // since the last "/"
+  Component afterSlash_;         // of the argument being fed, since its last "/"
   Component afterAnySeparator_;  // since the last "/" or "\", for a Windows path
-  std::optional<std::string_view> found_;
-  bool sawArguments_ = false;
+  // Each argument as it stands, where it fits a path; else the start of its last component.
+  std::array<std::array<char, PATH_MAX>, kArgumentsLookedAt> kept_;
+  std::array<Seen, kArgumentsLookedAt> seen_{};
 };
 
-// Room for what completing one name reads, made once for a walk.
+// Room for what reading one process's names takes, made once for a walk.
 struct NameRoom {
-  std::array<char, 4097> path;                     // the executable link, ended by a NUL
-  alignas(dirent64) std::array<char, 4096> piece;  // of cmdline, or of a listing of threads
+  NameRoom() {
+    lower.reserve(kMaxNameUnits + 2);
+    decoded.reserve(kMaxNameUnits + 2);
+  }
+  std::array<char, 4097> path;  // the executable link, ended by a NUL
+  // Of cmdline, of a listing of threads, or an argument's path from /proc.
+  alignas(dirent64) std::array<char, 4096> piece;
   std::optional<ArgumentScan> scan;
+  std::array<Argument, ArgumentScan::kArgumentsLookedAt> arguments;
+  std::u16string lower;    // a name lower-cased
+  std::u16string decoded;  // a name being tried
 };
 
-// The name that the kernel's name `cut` of a process was cut from, when the places above hold
-// it, valid until `room` is used again; nothing when they do not, and the rest of the name is
-// unknown. `pid` is the process's folder below the open /proc `procFd`.
-std::optional<std::string_view> CompleteCutName(int procFd, std::string_view pid,
-                                                std::string_view cut, NameRoom& room,
-                                                Patience& patience);
+// The name of the process `pid` below the open /proc `procFd`, whose kernel name is
+// `kernelName`, into `name`: of the names the process goes by, the one that lowers to
+// `lowerTarget` when there is one. A cut name that could not be the target, or that nothing
+// completes, ends in kRestUnknown. Only a name whose start could begin the target is looked
+// for: reading a process's arguments waits on its memory lock, held as long as the process is
+// stuck in a page fault (on a hung FUSE mount, say).
+void ReadProcessName(int procFd, std::string_view pid, std::string_view kernelName,
+                     std::u16string_view lowerTarget, NameRoom& room, Patience& patience,
+                     std::u16string& name);
 
 // What follows the last "/" of a path; of a Windows path (a drive letter and a colon, or "\\" at
 // its start), what follows the last "/" or "\". Elsewhere "\" is a byte like any other.

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -262,6 +264,122 @@ INSTANTIATE_TEST_SUITE_P(
                      "uncut-@-abc",
                      {"uncut-@-abc", "plain-@"},
                      nullptr}));
+
+// A process started through a link, or from a file renamed while it runs, goes by the name it was
+// started under and by its file's name where that adds to the first. "@" in a name stands for a
+// suffix no other program has.
+struct SecondNameCase {
+  const char* what;
+  const char* file;                // the sleeper's copy
+  const char* link;                // started through a link of this name to it, if any
+  const char* renamedTo;           // the file's name once it runs, if it is renamed
+  std::vector<const char*> spare;  // typed names that must end nothing
+  std::vector<const char*> ends;   // typed names that each end it
+};
+
+void PrintTo(const SecondNameCase& c, std::ostream* out) { *out << c.what; }
+
+// A press returns once it has signalled its matches, which end a moment later: a process that a
+// press must spare is watched for that moment.
+bool StaysRunning(ChildProcess& process) {
+  return !process.Ended(std::chrono::steady_clock::now() + std::chrono::milliseconds(200));
+}
+
+class SecondNameTest : public testing::TestWithParam<SecondNameCase> {};
+
+TEST_P(SecondNameTest, EndsAProcessByEitherOfItsNames) {
+  const SecondNameCase& c = GetParam();
+  // Each name that ends it is typed at a process of its own, started and renamed alike.
+  for (const char* typed : c.ends) {
+    const std::string suffix = UniqueSuffix();
+    const auto named = [&](std::string text) {
+      if (const auto at = text.find('@'); at != std::string::npos) text.replace(at, 1, suffix);
+      return text;
+    };
+    TempFolder folder;
+    std::filesystem::path started = folder.Copy(SleeperProgram(), named(c.file));
+    if (c.link != nullptr) {
+      std::filesystem::create_symlink(started.filename(), folder.path() / named(c.link));
+      started = folder.path() / named(c.link);
+    }
+    ChildProcess process(started);
+    if (c.renamedTo != nullptr) {
+      std::filesystem::rename(folder.path() / named(c.file), folder.path() / named(c.renamedTo));
+    }
+    for (const char* other : c.spare) {
+      Kill(named(other));
+      EXPECT_TRUE(StaysRunning(process)) << c.what << ": typed " << named(other);
+    }
+    Kill(named(typed));
+    EXPECT_TRUE(process.WasKilled()) << c.what << ": typed " << named(typed);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Linux, SecondNameTest,
+                         testing::Values(SecondNameCase{"a long link to a longer file",
+                                                        "lnk-@-tool-binary-12",
+                                                        "lnk-@-tool-binary",
+                                                        nullptr,
+                                                        {"lnk-@-tool-bin", "lnk-@-tool-binary-1"},
+                                                        {"lnk-@-tool-binary",
+                                                         "LNK-@-tool-binary-12"}},
+                                         SecondNameCase{"a short link to a long file",
+                                                        "s-@-12",
+                                                        "s-@",
+                                                        nullptr,
+                                                        {"s-@-1", "s-@-123"},
+                                                        {"s-@", "S-@-12"}},
+                                         SecondNameCase{"a short link to a file of another name",
+                                                        "other-@",
+                                                        "s-@",
+                                                        nullptr,
+                                                        {"other-@"},
+                                                        {"s-@"}},
+                                         SecondNameCase{"a long file renamed while it runs",
+                                                        "tool-@-launcher",
+                                                        nullptr,
+                                                        "tool-@-launcher.bak",
+                                                        {"tool-@-launcher.ba"},
+                                                        {"tool-@-launcher", "tool-@-launcher.bak"}},
+                                         SecondNameCase{"a short file renamed while it runs",
+                                                        "t-@",
+                                                        nullptr,
+                                                        "t-@.bak",
+                                                        {"t-@.ba"},
+                                                        {"t-@", "t-@.bak"}}));
+
+// A script is named by its own file: not by the script that interprets it, nor by a data file.
+TEST(KillLinuxProcessesTest, AScriptIsNamedByItsOwnFileAndNotByItsInterpreterOrItsData) {
+  const std::string suffix = UniqueSuffix();
+  TempFolder folder;
+  // The runner, a shell script, interprets the job: the kernel runs the shell with the runner's
+  // path and then the job's, names sharing their first 15 bytes.
+  const std::string runner =
+      folder.Write("report-" + suffix + "-generator-runner", "#!/bin/sh\nread line\n");
+  const std::string jobName = "report-" + suffix + "-generator-job";
+  const std::string job = folder.Write(jobName, "#!" + runner + "\n");
+  ChildProcess nested(job, {job}, {.input = Stream::kPipe});
+
+  // A process that took a title for its kernel name, given a data file that the title begins.
+  const std::string data = "rpt-" + suffix + "-cleanup-task.csv";
+  const std::string dataPath = folder.path() / data;
+  std::ofstream{dataPath} << "a,b\n";
+  std::filesystem::permissions(
+      dataPath, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  const std::string titled = folder.Copy(SleeperProgram(), "titled-" + suffix);
+  ChildProcess withData(titled, {titled, "--comm=rpt-" + suffix + "-cleanup-task", dataPath},
+                        {.input = Stream::kPipe});
+  withData.WriteLine("go");
+  ASSERT_TRUE(testing_support::WaitForKernelName(withData, "rpt-" + suffix + "-cleanup-task"));
+
+  Kill("report-" + suffix + "-generator-runner");
+  Kill(data);
+  EXPECT_TRUE(StaysRunning(nested)) << "the runner's name ended the job";
+  EXPECT_TRUE(StaysRunning(withData)) << "the data file's name ended its reader";
+
+  Kill(jobName);
+  EXPECT_TRUE(nested.WasKilled());
+}
 
 // Wine names its programs by a Windows argv[0], which may be longer than any name on Linux.
 TEST(KillLinuxProcessesTest, ANameLongerThan260UnitsMatchesNothing) {

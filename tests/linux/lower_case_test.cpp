@@ -38,6 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                  u"\u0101\u0101\u012F\u012F"},
         Lowering{"Kelvin sign, Ohm sign, Angstrom sign", u"\u212A\u2126\u212B", u"k\u03C9\u00E5"},
         Lowering{"capital I with a dot, dotless i", u"\u0130\u0131", u"i\u0131"},
+        Lowering{"S and the long s, which stays", u"S\u017F", u"s\u017F"},
         Lowering{"capital sharp s", u"\u1E9E", u"\u00DF"},
         Lowering{"title case", u"\u01C5\u01C4", u"\u01C6\u01C6"},
         Lowering{"Greek, final sigma", u"\u0391\u03A3\u03A9\u03C2", u"\u03B1\u03C3\u03C9\u03C2"},
