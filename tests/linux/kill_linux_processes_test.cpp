@@ -16,6 +16,7 @@
 #include "kill_processes_by_name.h"
 #include "own_folder.h"
 #include "proc_readings.h"
+#include "qemu_user.h"
 #include "sleeper_copies.h"
 #include "temp_folder.h"
 #include "unique_suffix.h"
@@ -288,6 +289,9 @@ bool StaysRunning(ChildProcess& process) {
 class SecondNameTest : public testing::TestWithParam<SecondNameCase> {};
 
 TEST_P(SecondNameTest, EndsAProcessByEitherOfItsNames) {
+  if (testing_support::UnderQemuUser()) {
+    GTEST_SKIP() << testing_support::kQemuNamesTheExeLink;
+  }
   const SecondNameCase& c = GetParam();
   // Each name that ends it is typed at a process of its own, started and renamed alike.
   for (const char* typed : c.ends) {

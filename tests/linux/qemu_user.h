@@ -17,6 +17,9 @@ inline constexpr std::string_view kQemuRefusesSeccomp =
 inline constexpr std::string_view kQemuThreadPerProcess =
     "qemu-user starts a host thread for each emulated process: at the process limit the emulated "
     "program aborts";
+inline constexpr std::string_view kQemuNamesTheExeLink =
+    "under qemu-user a process's exe link is qemu-user's file, not the program's: its file's "
+    "name cannot be seen";
 inline constexpr std::string_view kQemuMemoryPerProcess =
     "qemu-user takes about 4.7 MB for each emulated process: 5,000 of them would take 23 GB";
 
