@@ -63,25 +63,38 @@ std::optional<std::string_view> ReadSmallFile(int folderFd, const ProcPath& path
   return std::string_view{buffer.data(), static_cast<std::size_t>(got)};
 }
 
-bool ReadWholeFile(int folderFd, const ProcPath& path, std::string& text, Patience& patience) {
-  text.clear();
+std::optional<std::string_view> ReadWholeFile(int folderFd, const ProcPath& path,
+                                              std::span<char> room, std::string& overflow,
+                                              Patience& patience) {
   const UniqueFd file = OpenFile(folderFd, path, patience);
   if (!file) {
-    return false;
+    return std::nullopt;
   }
+  std::size_t size = 0;
+  while (size < room.size()) {
+    const ssize_t got = Retried(
+        patience, [&] { return ::read(file.get(), room.data() + size, room.size() - size); });
+    if (got < 0) {
+      return std::nullopt;
+    }
+    if (got == 0) {
+      return std::string_view{room.data(), size};
+    }
+    size += static_cast<std::size_t>(got);
+  }
+  overflow.assign(room.data(), size);
   constexpr std::size_t kPage = 4096;
   for (;;) {
-    const std::size_t had = text.size();
-    text.resize(had + kPage);
+    const std::size_t had = overflow.size();
+    overflow.resize(had + kPage);
     const ssize_t got =
-        Retried(patience, [&] { return ::read(file.get(), text.data() + had, kPage); });
+        Retried(patience, [&] { return ::read(file.get(), overflow.data() + had, kPage); });
     if (got < 0) {
-      text.clear();
-      return false;
+      return std::nullopt;
     }
-    text.resize(had + static_cast<std::size_t>(got));
+    overflow.resize(had + static_cast<std::size_t>(got));
     if (got == 0) {
-      return true;
+      return overflow;
     }
   }
 }

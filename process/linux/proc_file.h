@@ -60,9 +60,13 @@ UniqueFd OpenFile(int folderFd, const ProcPath& path, Patience& patience, int mo
 std::optional<std::string_view> ReadSmallFile(int folderFd, const ProcPath& path,
                                               std::span<char> buffer, Patience& patience);
 
-// A file read whole into `text`, a page at a time, however long: a status grows with the
-// process's supplementary groups past any room set aside for it. False, with `text` empty, when
-// it could not be read to its end; std::bad_alloc when there is no memory to hold it.
-bool ReadWholeFile(int folderFd, const ProcPath& path, std::string& text, Patience& patience);
+// A file read whole, however long: into `room` while it fits, and the whole of it into `overflow`
+// once it does not, a page at a time: a status grows with the process's supplementary groups past
+// any room set aside for it. The room needs no memory to be found at the time, which a process at
+// its address-space limit has not. Nothing when it could not be read to its end; std::bad_alloc
+// when a file longer than `room` finds no memory to hold it.
+std::optional<std::string_view> ReadWholeFile(int folderFd, const ProcPath& path,
+                                              std::span<char> room, std::string& overflow,
+                                              Patience& patience);
 
 }  // namespace ruvex::linux_proc

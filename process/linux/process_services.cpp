@@ -69,12 +69,16 @@ UniqueFd OpenProc(Patience& patience) {
 }
 
 // What the /proc at `procFd` says of this process: nothing in a /proc of another PID namespace,
-// which has no "self", or when its status cannot be read whole. Its text is kept in `status`.
-linux_proc::SelfStatus ReadSelf(int procFd, const char* path, std::string& status,
-                                Patience& patience) {
+// which has no "self", or when its status cannot be read whole. Read into room on the stack,
+// which even some 1,500 supplementary groups fit: a press at its address-space limit still knows
+// itself.
+linux_proc::SelfStatus ReadSelf(int procFd, const char* path, Patience& patience) {
+  std::array<char, 16 * 1024> room;
+  std::string overflow;
   try {
-    if (linux_proc::ReadWholeFile(procFd, ProcPath{path}, status, patience)) {
-      return linux_proc::ParseSelfStatus(status);
+    if (const auto status =
+            linux_proc::ReadWholeFile(procFd, ProcPath{path}, room, overflow, patience)) {
+      return linux_proc::ParseSelfStatus(*status);
     }
   } catch (const std::bad_alloc&) {
   }
@@ -115,8 +119,7 @@ struct ProcessSnapshot::Native {
     name.reserve(linux_proc::kMaxNameUnits + 2);
     if (proc) {
       takenAt = linux_proc::TakeSnapshotMoment(proc.get(), patience);
-      std::string status;
-      const auto self = ReadSelf(proc.get(), "self/status", status, patience);
+      const auto self = ReadSelf(proc.get(), "self/status", patience);
       ownId = self.id;
       listsOwnIds = linux_proc::ListsOwnIds(self, static_cast<ProcessId>(::getpid()));
       killsById = listsOwnIds && PidfdSignalsRefused(proc.get(), patience);
@@ -269,8 +272,7 @@ std::optional<OwnedProcess> ProcessSnapshot::Open(const ProcessEntry& entry) {
 
 ProcessId CurrentProcessId() {
   Patience patience;
-  std::string status;
-  return ReadSelf(AT_FDCWD, "/proc/self/status", status, patience).id.value_or(0);
+  return ReadSelf(AT_FDCWD, "/proc/self/status", patience).id.value_or(0);
 }
 
 }  // namespace ruvex::process_services

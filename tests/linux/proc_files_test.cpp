@@ -3,6 +3,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -117,10 +118,14 @@ TEST(ReadWholeFileTest, ReadsAStatusLongerThanAPageToItsEnd) {
   ASSERT_GT(nsPid, 4096U);
   const auto start = nsPid + 8;
 
+  // A room of a page, which the status outgrows: the rest is read on.
   Patience patience;
-  std::string text;
-  ASSERT_TRUE(ReadWholeFile(AT_FDCWD, ProcPath{"/proc/self/status"}, text, patience));
-  const SelfStatus self = ParseSelfStatus(text);
+  std::array<char, 4096> room;
+  std::string overflow;
+  const auto text =
+      ReadWholeFile(AT_FDCWD, ProcPath{"/proc/self/status"}, room, overflow, patience);
+  ASSERT_TRUE(text);
+  const SelfStatus self = ParseSelfStatus(*text);
   EXPECT_EQ(self.nsPid, status.substr(start, status.find('\n', start) - start));
   EXPECT_EQ(self.id, static_cast<ProcessId>(::getpid()));
   EXPECT_TRUE(ListsOwnIds(self, static_cast<ProcessId>(::getpid())));
