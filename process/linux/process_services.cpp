@@ -69,12 +69,10 @@ UniqueFd OpenProc(Patience& patience) {
 }
 
 // What the /proc at `procFd` says of this process: nothing in a /proc of another PID namespace,
-// which has no "self", or when its status cannot be read whole. Read into room on the stack,
-// which even some 1,500 supplementary groups fit: a press at its address-space limit still knows
-// itself.
-linux_proc::SelfStatus ReadSelf(int procFd, const char* path, Patience& patience) {
-  std::array<char, 16 * 1024> room;
-  std::string overflow;
+// which has no "self", or when its status cannot be read whole. Its text, which the answer
+// points into, is kept in `room` or, when longer, in `overflow`.
+linux_proc::SelfStatus ReadSelf(int procFd, const char* path, std::span<char> room,
+                                std::string& overflow, Patience& patience) {
   try {
     if (const auto status =
             linux_proc::ReadWholeFile(procFd, ProcPath{path}, room, overflow, patience)) {
@@ -84,6 +82,10 @@ linux_proc::SelfStatus ReadSelf(int procFd, const char* path, Patience& patience
   }
   return {};
 }
+
+// Room for this process's status on the stack, which even some 1,500 supplementary groups fit:
+// a press at its address-space limit still knows itself.
+using StatusRoom = std::array<char, 16 * 1024>;
 
 // Whether pidfd_send_signal is refused here: a kernel older than 5.1 lacks it (ENOSYS), and a
 // sandbox's filter may refuse it (ENOSYS or EPERM). Asked of this program's own process with
@@ -119,7 +121,9 @@ struct ProcessSnapshot::Native {
     name.reserve(linux_proc::kMaxNameUnits + 2);
     if (proc) {
       takenAt = linux_proc::TakeSnapshotMoment(proc.get(), patience);
-      const auto self = ReadSelf(proc.get(), "self/status", patience);
+      StatusRoom room;
+      std::string overflow;
+      const auto self = ReadSelf(proc.get(), "self/status", room, overflow, patience);
       ownId = self.id;
       listsOwnIds = linux_proc::ListsOwnIds(self, static_cast<ProcessId>(::getpid()));
       killsById = listsOwnIds && PidfdSignalsRefused(proc.get(), patience);
@@ -272,7 +276,9 @@ std::optional<OwnedProcess> ProcessSnapshot::Open(const ProcessEntry& entry) {
 
 ProcessId CurrentProcessId() {
   Patience patience;
-  return ReadSelf(AT_FDCWD, "/proc/self/status", patience).id.value_or(0);
+  StatusRoom room;
+  std::string overflow;
+  return ReadSelf(AT_FDCWD, "/proc/self/status", room, overflow, patience).id.value_or(0);
 }
 
 }  // namespace ruvex::process_services
